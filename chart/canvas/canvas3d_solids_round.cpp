@@ -62,23 +62,31 @@ void InternalCylinder(TPlotCanvas3D& canvas, bool vertical, int left, int top, i
     tip[k - 1] = ringPoint(k, rScaled, rzScaled, 0);
   }
 
+  // A solid turned end over end (a bar below its origin, or pointing left) is the mirror image:
+  // its faces wind the other way round, so the facing test turns with them.
+  const bool mirrored = length < 0;
+  auto hidden = [mirrored](const TPoint& t0, const TPoint& b0, const TPoint& b1) {
+    const long double cross = solids::Cross(t0, b0, b1);
+    return mirrored ? cross > 0 : cross < 0;
+  };
   for (int k = 2; k <= n; ++k) {
     const TPoint& t0 = tip[k - 2];
     const TPoint& b0 = base[k - 2];
     const TPoint& b1 = base[k - 1];
-    if (PlotCull(t0, b0, b1)) continue;
+    if (hidden(t0, b0, b1)) continue;
     if (darkSides) canvas.InternalDark(c, SideDarkness(k, n));
     const TPoint face[4] = {t0, b0, b1, tip[k - 1]};
     canvas.Polygon(face);
   }
-  if (!PlotCull(tip[n - 1], base[n - 1], base[0])) {
+  if (!hidden(tip[n - 1], base[n - 1], base[0])) {
     const TPoint face[4] = {tip[n - 1], base[n - 1], base[0], tip[0]};
     canvas.Polygon(face);
   }
 
   if (darkSides) canvas.InternalDark(c, DarkColorQuantity);
   if (vertical) {
-    canvas.Polygon(tip);
+    // The cap is the upper end, whichever end of the solid that is.
+    canvas.Polygon(mirrored ? base : tip);
     return;
   }
   TPoint o, oz, oyz;

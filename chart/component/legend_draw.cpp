@@ -148,6 +148,14 @@ void TCustomChartLegend::DrawLegend() {
   const int space = canvas.TextWidth(" ");
   const int itemHeight = CalcItemHeight();
   const int checkExtra = HasCheckBoxes() ? 15 : 0;
+  // The box's height less its rows.
+  const int margin = Round(itemHeight * 0.1L);
+  int boxHeight = 2 + 2 * margin;
+  if (TitleShown) {
+    boxHeight += titleHeight_ + 2;
+    if (!title_->GetTransparent() && title_->GetShadow())
+      boxHeight += std::abs(title_->GetShadow()->GetVertSize());
+  }
 
   int textWidth = 0;
   if (GetVertical()) {
@@ -180,6 +188,13 @@ void TCustomChartLegend::DrawLegend() {
       RowCount = 0;
     else
       RowCount = std::min((ItemCount - 1) / ColumnCount + 1, maxNumRows_);
+    // A box in its place takes at most half the height the titles leave: the chart keeps the
+    // other half, and the rows that do not fit are hidden, the last first.
+    if (!custom) {
+      const long long half =
+          (static_cast<long long>(chart->ChartRect.Bottom) - chart->ChartRect.Top) / 2;
+      RowCount = std::min<long long>(RowCount, (half - boxHeight) / std::max(itemHeight, 1));
+    }
     RowCount = std::max(RowCount, 0);
     LastIndex = firstValue_ +
                 static_cast<int>(std::min<long long>(
@@ -189,13 +204,7 @@ void TCustomChartLegend::DrawLegend() {
   if (LastIndex < firstValue_) return;
 
   // Height.
-  const int margin = Round(itemHeight * 0.1L);
-  int height = itemHeight * RowCount + 2 + 2 * margin;
-  if (TitleShown) {
-    height += titleHeight_ + 2;
-    if (!title_->GetTransparent() && title_->GetShadow())
-      height += std::abs(title_->GetShadow()->GetVertSize());
-  }
+  const int height = itemHeight * RowCount + boxHeight;
   if (alignment_ == laBottom && !custom)
     ShapeBounds.Top = ShapeBounds.Bottom - height;
   else

@@ -215,8 +215,11 @@ void TCustomBarSeries::DrawBarShape(int valueIndex, int startPos, int endPos, bo
   auto span = [&](int v0, int v1) {
     return vertical ? TRect{a0, v0, a1, v1} : TRect{v0, a0, v1, a1};
   };
-  // Pointed shapes point up on vertical bars and right on horizontal ones.
-  const int tip = vertical ? startPos : endPos, foot = vertical ? endPos : startPos;
+  // Pointed shapes have their tip at the value and their foot on the origin.
+  const bool pointed = style == bsPyramid || style == bsInvPyramid || style == bsCone ||
+                       style == bsInvCone || style == bsArrow || style == bsInvArrow;
+  const bool tipFirst = vertical != (pointed && PointsBack(valueIndex, vertical));
+  const int tip = tipFirst ? startPos : endPos, foot = tipFirst ? endPos : startPos;
   auto triangle = [&](int base, int apex) {
     const TPoint p[3] = {at(base, a0), at(apex, aMid), at(base, a1)};
     canvas->Polygon(p);
@@ -264,7 +267,8 @@ void TCustomBarSeries::DrawBarShape(int valueIndex, int startPos, int endPos, bo
         inverted ? triangle(tip, foot) : triangle(foot, tip);
         break;
       }
-      const TRect s = inverted ? span(endPos, startPos) : span(startPos, endPos);
+      const int apex = inverted ? foot : tip, base = inverted ? tip : foot;
+      const TRect s = vertical ? TRect{a0, apex, a1, base} : TRect{base, a0, apex, a1};
       if (style == bsPyramid || style == bsInvPyramid)
         canvas->Pyramid(vertical, s.Left, s.Top, s.Right, s.Bottom, z0, z1, dark);
       else
@@ -337,6 +341,12 @@ void TBarSeries::DrawTickLine(int pos, TBarStyle style) {
   }
 }
 
+bool TCustomBarSeries::PointsBack(int valueIndex, bool vertical) {
+  const int value = vertical ? CalcYPos(valueIndex) : CalcXPos(valueIndex);
+  const int origin = GetOriginPos(valueIndex);
+  return vertical ? value > origin : value < origin;
+}
+
 // ---- Hit test ----------------------------------------------------------------------------------
 
 int TCustomBarSeries::Clicked(int x, int y) {
@@ -362,23 +372,22 @@ bool TCustomBarSeries::ClickedShape(int valueIndex, TPoint point, bool vertical)
   auto across = [vertical](const TPoint& p) { return vertical ? p.X : p.Y; };
   auto along = [vertical](const TPoint& p) { return vertical ? p.Y : p.X; };
   if (!is3D && (across(point) < a0 || across(point) > a1)) return false;
-  int v0 = vertical ? CalcYPos(valueIndex) : CalcXPos(valueIndex);
-  int v1 = GetOriginPos(valueIndex);
-  if (v0 > v1) std::swap(v0, v1);
+  // Pointed shapes have their tip at the value and their foot on the origin.
+  const int tip = vertical ? CalcYPos(valueIndex) : CalcXPos(valueIndex);
+  const int foot = GetOriginPos(valueIndex);
+  const int v0 = std::min(tip, foot), v1 = std::max(tip, foot);
   const int aMid = Sat((static_cast<long long>(a0) + a1) / 2);
   auto at = [vertical](int v, int a) { return vertical ? TPoint{a, v} : TPoint{v, a}; };
   auto triangle = [&](int base, int apex) {
     if (!is3D)
       return vertical ? PointInTriangle(point, a0, a1, apex, base)
                       : PointInHorizTriangle(point, a0, a1, apex, base);
-    const TPoint b0 = at(base, a0), tip = at(apex, aMid), b1 = at(base, a1);
+    const TPoint b0 = at(base, a0), peak = at(apex, aMid), b1 = at(base, a1);
     const TPoint p[3] = {canvas->Calculate3DPosition(b0.X, b0.Y, StartZ),
-                         canvas->Calculate3DPosition(tip.X, tip.Y, MiddleZ),
+                         canvas->Calculate3DPosition(peak.X, peak.Y, MiddleZ),
                          canvas->Calculate3DPosition(b1.X, b1.Y, StartZ)};
     return PointInPolygon(point, p, 2);
   };
-  // Pointed shapes point up on vertical bars and right on horizontal ones.
-  const int tip = vertical ? v0 : v1, foot = vertical ? v1 : v0;
   const TBarStyle style = GetBarStyle(valueIndex);
   switch (style) {
     case bsPyramid:

@@ -178,6 +178,9 @@ class TCustomBarSeries : public TChartSeries {
   void DrawBarValue(int valueIndex, bool vertical);
   // Whether point hits the bar of valueIndex, following its shape.
   bool ClickedShape(int valueIndex, TPoint point, bool vertical);
+  // Whether the bar's value end lies below its origin on the screen (vertical bars) or left of
+  // it: pointed shapes then point down or left.
+  bool PointsBack(int valueIndex, bool vertical);
   // The bar axis (horizontal for vertical bars) and the value axis.
   TChartAxis* BarAxis() const;
   TChartAxis* ValueAxis() const;

@@ -84,6 +84,15 @@ TEST(Canvas3DSolids, CylinderSidesCapsAndCones) {
   EXPECT_LT(polys.size(), 17u);
   EXPECT_EQ(polys.back().Args.size(), 32u);
 
+  // Turned end over end, as below a bar's origin, it shows the same faces and the same cap.
+  Scene down;
+  SolidBrush(down, kGrey);
+  down.canvas.Cylinder(true, 20, 100, 60, 20, 0, 40, false);
+  std::vector<std::vector<int>> up, turned;  // each face's coordinates, sorted
+  for (auto [from, to] : {std::pair{polys, &up}, {down.Calls("Polygon"), &turned}})
+    for (auto p : from) to->push_back((std::ranges::sort(p.Args), p.Args));
+  EXPECT_EQ(turned, up);
+
   // A cone of percent 0 ends in a point at the top centre.
   s.Clear();
   s.canvas.Cone(true, 20, 20, 60, 100, 0, 40, false, 0);

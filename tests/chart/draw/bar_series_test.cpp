@@ -18,6 +18,7 @@ namespace gdi = platform::gdi;
 using chart::TBarSeries;
 using chart::TBarStyle;
 using chart::TMultiBar;
+using platform::TPoint;
 using platform::TRect;
 
 struct BarChart : AxisChart {
@@ -392,25 +393,49 @@ TEST_F(EngineTest, BarSeriesGroupingsRecorded) {
 TEST_F(EngineTest, BarSeriesHitTest) {
   const struct {
     TBarStyle style;
-    double fx, fy;  // fraction of the bar's width and height from its top-left corner
+    double fx, fy;  // fraction of the bar's width from its left, of its length from its value
     int expected;
+    int sign = 1;  // -1: the bar hangs down from 0 and points down at its value
   } cases[] = {
       {chart::bsRectangle, 0.5, 0.5, 0},   {chart::bsRectangle, 0.05, 0.95, 0},
       {chart::bsRectangle, 0.5, -0.2, -1}, {chart::bsRectangle, -0.3, 0.5, -1},
       {chart::bsPyramid, 0.5, 0.5, 0},     {chart::bsPyramid, 0.05, 0.1, -1},
       {chart::bsInvPyramid, 0.05, 0.1, 0}, {chart::bsInvPyramid, 0.05, 0.95, -1},
       {chart::bsEllipse, 0.5, 0.5, 0},     {chart::bsEllipse, 0.05, 0.05, -1},
+      {chart::bsPyramid, .05, .1, -1, -1}, {chart::bsInvPyramid, .05, .1, 0, -1},
   };
   for (const auto& k : cases) {
-    SCOPED_TRACE(testing::Message() << int(k.style) << " " << k.fx << " " << k.fy);
+    SCOPED_TRACE(testing::Message() << int(k.style) << " " << k.fx << " " << k.fy << k.sign);
     StyleChart t;
     t.s->SetBarWidthPercent(90);
-    t.s->AddXY(1, 80);
+    t.c.LeftAxis()->SetMinMax(-100, 100);
+    t.s->AddXY(1, 80 * k.sign);
     t.s->SetBarStyle(k.style);
     t.Draw();
     const int x0 = t.s->CalcXPos(0), y0 = t.s->CalcYPos(0);
     const int w = t.s->BarThickness, h = t.s->GetOriginPos(0) - y0;
     EXPECT_EQ(t.s->Clicked(x0 + int(k.fx * w), y0 + int(k.fy * h)), k.expected);
+  }
+}
+
+// -50 bars, upright and lying, flat and solid: the pointed shapes have their tip at the value.
+TEST_F(EngineTest, BarSeriesPointedBarsBelowZeroPointAtTheValue) {
+  using Bar = chart::TCustomBarSeries;
+  for (int k = 0; k < 12; ++k) {  // arrow, pyramid, cone (k / 4); 3D (k & 2); lying (k & 1)
+    BarChart c(300, 300, k & 2);
+    Bar* s = k & 1 ? static_cast<Bar*>(c.New<chart::THorizBarSeries>()) : c.New<TBarSeries>();
+    s->SetBarStyle(std::array{chart::bsArrow, chart::bsPyramid, chart::bsCone}[k / 4]);
+    k & 1 ? s->AddXY(-50, 1) : s->AddXY(1, -50);
+    c.Record();
+    const TRect& r = s->BarRect;
+    const int mid = k & 1 ? (r.Top + r.Bottom) / 2 : (r.Left + r.Right) / 2;
+    const auto tip = c.GetCanvas3D()->Calculate3DPosition(k & 1 ? r.Right : mid,
+                                                          k & 1 ? mid : r.Top, s->MiddleZ);
+    bool drawn = false;
+    for (const auto& p : c.Only("Polygon"))
+      for (size_t i = 0; i + 1 < p.Args.size(); i += 2)
+        drawn |= TPoint{p.Args[i], p.Args[i + 1]} == tip;
+    EXPECT_TRUE(drawn) << k;
   }
 }
 

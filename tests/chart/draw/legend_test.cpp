@@ -11,6 +11,7 @@
 #include "chart/canvas/geometry.h"
 #include "chart/common/plot_const.h"
 #include "chart/component/chart.h"
+#include "tests/chart/draw/recording_chart.h"
 #include "tests/chart/engine/engine_fixture.h"
 
 namespace enginetest {
@@ -175,6 +176,21 @@ TEST_F(EngineTest, LegendLayoutsFollowTheEdgeCaseTable) {
     if (k.style == chart::lsValues) {
       EXPECT_EQ(texts.front().Text, "P" + std::to_string(k.first));
     }
+  }
+}
+
+// 300 x 200, 40 series, two-line title and foot: a legend in a row shows the first rows that fit
+// in half the height the titles leave, and the chart keeps the rest (it was left 1 pixel high).
+TEST_F(EngineTest, LegendInARowTakesAtMostHalfTheRoom) {
+  for (auto alignment : {chart::laBottom, chart::laTop}) {
+    RecordingChart<chart::TChart> c(300, 200);
+    c.Title()->GetText()->SetText("Line one\nLine two");
+    c.Foot()->GetText()->SetText("Line one\nLine two");
+    c.Legend()->SetAlignment(alignment);
+    for (int i = 0; i < 40; ++i) c.New<TChartSeries>();
+    c.Record();
+    EXPECT_EQ(std::tuple(c.Legend()->RowCount, c.Legend()->LastIndex), std::tuple(4, 15));
+    EXPECT_GE(c.ChartRect.Bottom - c.ChartRect.Top, 40) << alignment;
   }
 }
 
