@@ -409,6 +409,11 @@ bool TCustomChart::DoMouseWheelUp(platform::TShiftState shift, TPoint mousePos) 
 }
 
 void TCustomChart::ScrollVerticalAxes(bool up) {
+  // As a drag does, the first step saves the scales that UndoZoom gives back.
+  if (ScalesFree) {
+    SaveScales(SavedScales);
+    ScalesFree = false;
+  }
   for (TChartAxis* axis : AxesList()) {
     if (axis->IsDepthAxis() || axis->Horizontal()) continue;
     const double offset = (axis->GetMaximum() - axis->GetMinimum()) * 0.03;

@@ -237,6 +237,16 @@ TEST_F(EngineTest, ChartMouseEdgeCases) {
          for (int i = 0; i < 2; ++i) c.PerformMouseWheel({}, 60, 150, 50);
          ExpectRange(c.LeftAxis(), -2.1, 67.9, false);
        }},
+      {"UndoZoom after a wheel step: the automatic 1..100 again",
+       [](C& c) {
+         c.bars->Clear(), c.bars->SetUseYOrigin(false), c.bars->Add(1), c.bars->Add(100);
+         c.LeftAxis()->SetAutomatic(true);
+         c.Repaint();
+         c.PerformMouseWheel({}, -120, 150, 50);
+         c.UndoZoom();
+         c.Repaint();
+         ExpectRange(c.LeftAxis(), 1, 100, true);
+       }},
       {"vertical: 5 right, 30 down takes the full width",
        [](C& c) {
          c.GetZoom()->Direction = chart::tzdVertical;
