@@ -222,9 +222,17 @@ void TCustomChart::PanTo(int x, int y) {
   auto scroll = [this](bool horizontal, int p0, int p1) {
     for (TChartAxis* axis : AxesList()) {
       if (axis->IsDepthAxis() || axis->Horizontal() != horizontal) continue;
-      const double d = axis->CalcPosPoint(p0) - axis->CalcPosPoint(p1);
-      double aMin = axis->GetMinimum() + d;
-      double aMax = axis->GetMaximum() + d;
+      const double v0 = axis->CalcPosPoint(p0), v1 = axis->CalcPosPoint(p1);
+      double aMin = axis->GetMinimum() + (v0 - v1);
+      double aMax = axis->GetMaximum() + (v0 - v1);
+      if (axis->GetLogarithmic()) {
+        // Both ends by one factor: the value grabbed stays under the mouse, and the range
+        // keeps its sign.
+        const double f = v0 / v1;
+        if (!(f > 0) || !std::isfinite(f)) continue;
+        aMin = axis->GetMinimum() * f;
+        aMax = axis->GetMaximum() * f;
+      }
       bool allow = true;
       if (OnAllowScroll) OnAllowScroll(axis, aMin, aMax, allow);
       if (allow && std::isfinite(aMin) && std::isfinite(aMax)) axis->SetMinMax(aMin, aMax);
@@ -416,7 +424,15 @@ void TCustomChart::ScrollVerticalAxes(bool up) {
   }
   for (TChartAxis* axis : AxesList()) {
     if (axis->IsDepthAxis() || axis->Horizontal()) continue;
-    const double offset = (axis->GetMaximum() - axis->GetMinimum()) * 0.03;
+    const double mn = axis->GetMinimum(), mx = axis->GetMaximum();
+    if (axis->GetLogarithmic()) {
+      // 3 % of the decades shown, both ends by one factor: the range never reaches 0.
+      const double f = std::pow(mx / mn, 0.03);
+      if (mn > 0 && f > 0 && std::isfinite(f))
+        axis->SetMinMax(up ? mn * f : mn / f, up ? mx * f : mx / f);
+      continue;
+    }
+    const double offset = (mx - mn) * 0.03;
     axis->Scroll(up ? offset : -offset, false);
   }
 }

@@ -237,6 +237,19 @@ TEST_F(EngineTest, ChartMouseEdgeCases) {
          for (int i = 0; i < 2; ++i) c.PerformMouseWheel({}, 60, 150, 50);
          ExpectRange(c.LeftAxis(), -2.1, 67.9, false);
        }},
+      {"logarithmic 1..1000 on 500 x 400: a pan and a wheel step move both ends by one factor",
+       [](C& c) {
+         c.SetBounds(0, 0, 500, 400);
+         c.LeftAxis()->SetLogarithmic(true);
+         c.LeftAxis()->SetMinMax(1, 1000);
+         c.Repaint();
+         const double grabbed = c.LeftAxis()->CalcPosPoint(40);
+         c.Drag(mbRight, 150, 40, 150, 90);
+         EXPECT_NEAR(c.LeftAxis()->CalcPosPoint(90) / grabbed, 1, 1e-12);
+         c.UndoZoom();
+         c.PerformMouseWheel({}, -120, 150, 50);  // 3 % of three decades
+         ExpectRange(c.LeftAxis(), std::pow(10, 0.09), std::pow(10, 3.09), false);
+       }},
       {"UndoZoom after a wheel step: the automatic 1..100 again",
        [](C& c) {
          c.bars->Clear(), c.bars->SetUseYOrigin(false), c.bars->Add(1), c.bars->Add(100);
