@@ -352,6 +352,9 @@ void TCustomChart::ZoomRect(const TRect& rect) {
 
 void TCustomChart::ZoomPercent(double percent) {
   const TPlotZoomDirection dir = GetZoom()->Direction;
+  // The percent is a zoom factor: the view becomes 100 / percent of itself about its centre.
+  // A percent that is no finite positive factor keeps the view.
+  const double keep = percent > 0 && std::isfinite(percent) ? 100 / percent : 1;
   double range[4][2];
   TChartAxis* axes[4] = {LeftAxis(), RightAxis(), TopAxis(), BottomAxis()};
   for (int i = 0; i < 4; ++i) {
@@ -360,7 +363,7 @@ void TCustomChart::ZoomPercent(double percent) {
     const double A = a->CalcPosPoint(horizontal ? a->IStartPos() : a->IEndPos());
     const double B = a->CalcPosPoint(horizontal ? a->IEndPos() : a->IStartPos());
     const bool covered = horizontal ? dir != tzdVertical : dir != tzdHorizontal;
-    const double K = covered ? (B - A) * (percent - 100) * 0.01 : 0;
+    const double K = covered ? (B - A) * 0.5 * (1 - keep) : 0;
     range[i][0] = A + K;
     range[i][1] = B - K;
   }
