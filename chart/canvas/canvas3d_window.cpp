@@ -172,6 +172,8 @@ TRect TPlotCanvas3D::InitWindow(platform::TCanvas* canvas, TView3DOptions* optio
         const long double s = std::sin(Radians(a));
         const long double c = std::cos(Radians(a));
         ObliqueY = c < 0.01L ? 1.0 : static_cast<double>(s / c);
+        // Straight up the depth has no sideways part; its height stays that of the depth.
+        if (options->DepthStraightUp()) ObliqueX = 0;
       }
       ZoomScale = options->GetZoom() * 0.01;
       ZoomFonts = options->GetZoomText();

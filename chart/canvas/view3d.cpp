@@ -80,14 +80,27 @@ void TView3DOptions::Assign(const platform::TPersistent* source) {
   zoomText_ = other->zoomText_;
 }
 
+namespace {
+
+// The oblique angle folded below 90, in radians.
+long double FoldedRadians(int orthoAngle) {
+  const int angle = orthoAngle > 90 ? 180 - orthoAngle : orthoAngle;
+  return static_cast<long double>(angle) * (std::acos(-1.0L) / 180.0L);
+}
+
+}  // namespace
+
 double TView3DOptions::CalcOrthoRatio() const {
   if (!orthogonal_) return 1.0;
-  const int angle = orthoAngle_ > 90 ? 180 - orthoAngle_ : orthoAngle_;
-  const long double a = static_cast<long double>(angle) * (std::acos(-1.0L) / 180.0L);
+  const long double a = FoldedRadians(orthoAngle_);
   // Near 90 degrees the tangent runs away; the canvas uses 1 there as well.
   const long double c = std::cos(a);
   if (std::fabs(c) < 0.01L) return 1.0;
   return static_cast<double>(std::sin(a) / c);
+}
+
+bool TView3DOptions::DepthStraightUp() const {
+  return orthogonal_ && std::fabs(std::cos(FoldedRadians(orthoAngle_))) < 0.01L;
 }
 
 }  // namespace chart

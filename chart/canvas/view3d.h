@@ -57,6 +57,8 @@ class TView3DOptions : public platform::TPersistent {
   void Repaint();
   // tan of the oblique angle (folded below 90); 1 for the rotated view and near 90 degrees.
   double CalcOrthoRatio() const;
+  // The oblique view at 90 degrees: the depth recedes straight up, with no sideways part.
+  bool DepthStraightUp() const;
 
  private:
   void SetIntegerProperty(int& variable, int value);

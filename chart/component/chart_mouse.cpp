@@ -222,9 +222,17 @@ void TCustomChart::PanTo(int x, int y) {
   auto scroll = [this](bool horizontal, int p0, int p1) {
     for (TChartAxis* axis : AxesList()) {
       if (axis->IsDepthAxis() || axis->Horizontal() != horizontal) continue;
-      const double d = axis->CalcPosPoint(p0) - axis->CalcPosPoint(p1);
-      double aMin = axis->GetMinimum() + d;
-      double aMax = axis->GetMaximum() + d;
+      const double v0 = axis->CalcPosPoint(p0), v1 = axis->CalcPosPoint(p1);
+      double aMin = axis->GetMinimum() + (v0 - v1);
+      double aMax = axis->GetMaximum() + (v0 - v1);
+      if (axis->GetLogarithmic()) {
+        // Both ends by one factor: the value grabbed stays under the mouse, and the range
+        // keeps its sign.
+        const double f = v0 / v1;
+        if (!(f > 0) || !std::isfinite(f)) continue;
+        aMin = axis->GetMinimum() * f;
+        aMax = axis->GetMaximum() * f;
+      }
       bool allow = true;
       if (OnAllowScroll) OnAllowScroll(axis, aMin, aMax, allow);
       if (allow && std::isfinite(aMin) && std::isfinite(aMax)) axis->SetMinMax(aMin, aMax);
@@ -344,6 +352,9 @@ void TCustomChart::ZoomRect(const TRect& rect) {
 
 void TCustomChart::ZoomPercent(double percent) {
   const TPlotZoomDirection dir = GetZoom()->Direction;
+  // The percent is a zoom factor: the view becomes 100 / percent of itself about its centre.
+  // A percent that is no finite positive factor keeps the view.
+  const double keep = percent > 0 && std::isfinite(percent) ? 100 / percent : 1;
   double range[4][2];
   TChartAxis* axes[4] = {LeftAxis(), RightAxis(), TopAxis(), BottomAxis()};
   for (int i = 0; i < 4; ++i) {
@@ -352,7 +363,7 @@ void TCustomChart::ZoomPercent(double percent) {
     const double A = a->CalcPosPoint(horizontal ? a->IStartPos() : a->IEndPos());
     const double B = a->CalcPosPoint(horizontal ? a->IEndPos() : a->IStartPos());
     const bool covered = horizontal ? dir != tzdVertical : dir != tzdHorizontal;
-    const double K = covered ? (B - A) * (percent - 100) * 0.01 : 0;
+    const double K = covered ? (B - A) * 0.5 * (1 - keep) : 0;
     range[i][0] = A + K;
     range[i][1] = B - K;
   }
@@ -409,9 +420,22 @@ bool TCustomChart::DoMouseWheelUp(platform::TShiftState shift, TPoint mousePos) 
 }
 
 void TCustomChart::ScrollVerticalAxes(bool up) {
+  // As a drag does, the first step saves the scales that UndoZoom gives back.
+  if (ScalesFree) {
+    SaveScales(SavedScales);
+    ScalesFree = false;
+  }
   for (TChartAxis* axis : AxesList()) {
     if (axis->IsDepthAxis() || axis->Horizontal()) continue;
-    const double offset = (axis->GetMaximum() - axis->GetMinimum()) * 0.03;
+    const double mn = axis->GetMinimum(), mx = axis->GetMaximum();
+    if (axis->GetLogarithmic()) {
+      // 3 % of the decades shown, both ends by one factor: the range never reaches 0.
+      const double f = std::pow(mx / mn, 0.03);
+      if (mn > 0 && f > 0 && std::isfinite(f))
+        axis->SetMinMax(up ? mn * f : mn / f, up ? mx * f : mx / f);
+      continue;
+    }
+    const double offset = (mx - mn) * 0.03;
     axis->Scroll(up ? offset : -offset, false);
   }
 }

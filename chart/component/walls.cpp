@@ -214,7 +214,8 @@ void TCustomChart::CalcWallsRect() {
   CalcSize3DWalls();
   if (!GetView3D() || !GetView3DOptions()->GetOrthogonal() || FixedChartRect) return;
   const long long s = ActiveSeriesUseAxis() ? BackWall()->GetSize() : 0;
-  const long long depth = std::llabs(Width3D()) + s;
+  // Straight up, the depth takes no room at the side.
+  const long long depth = GetView3DOptions()->DepthStraightUp() ? 0 : std::llabs(Width3D()) + s;
   if (GetView3DOptions()->GetOrthoAngle() <= 90) {
     long long right = ChartRect.Right - depth;
     if (RightWall()->GetVisible()) right -= RightWall()->GetSize() + 1LL;

@@ -165,7 +165,22 @@ void TFastLineSeries::NotifyNewValue(TChartSeries* sender, int valueIndex) {
   FollowAutomaticColor();
   canvas->AssignVisiblePen(GetLinePen());
   MoveToPoint(*canvas, chart->GetView3D(), PrevX, PrevY);
-  DrawValue(valueIndex);
+  {
+    // Clipped as a full paint clips the series: the chart rectangle, its bottom one lower.
+    struct Clip {
+      TCanvas3D* canvas = nullptr;
+      ~Clip() {
+        if (canvas) canvas->UnClipRectangle();
+      }
+    } clip;
+    if (chart->GetClipPoints() && chart->CanClip()) {
+      TRect r = chart->ChartRect;
+      r.Bottom = platform::SaturatedInt(static_cast<long long>(r.Bottom) + 1);
+      canvas->ClipCube(r, 0, chart->Width3D());
+      clip.canvas = canvas;
+    }
+    DrawValue(valueIndex);
+  }
   // The window shows the segment now; the kept image no longer holds every point, so the next
   // paint draws the chart again instead of copying it.
   canvas->Invalidate();

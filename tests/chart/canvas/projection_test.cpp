@@ -56,12 +56,12 @@ TEST_F(ProjectionTest, ObliqueAngles) {
   EXPECT_EQ(s.X, 120 - 100 - 30 + 100);
   EXPECT_EQ(s.Y, 60 - 50 - 30 + 50);
 
-  options.SetOrthoAngle(90);
+  options.SetOrthoAngle(90);  // straight up
   Project();
-  EXPECT_EQ(canvas.ObliqueX, 1);
+  EXPECT_EQ(canvas.ObliqueX, 0);
   EXPECT_EQ(canvas.ObliqueY, 1.0);
   s = canvas.Calculate3DPosition(120, 60, 30);
-  EXPECT_EQ(s.X, 120 - 100 + 30 + 100);
+  EXPECT_EQ(s.X, 120 - 100 + 100);
   EXPECT_EQ(s.Y, 60 - 50 - 30 + 50);
 }
 

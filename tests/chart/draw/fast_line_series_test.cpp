@@ -2,6 +2,7 @@
 // stairs, the new point drawn on its own, and the hit test.
 #include "chart/series/fast_line_series.h"
 
+#include <QImage>
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -105,6 +106,14 @@ TEST_F(EngineTest, FastLineNewPointWithoutRepaint) {
   f.s->SetAutoRepaint(true);
   EXPECT_EQ(f.Trace([&] { f.s->AddXY(3, 0); }), "");
   EXPECT_TRUE(f.PaintPending());
+  // Past the axis' end a new segment stops at the chart's edge: the right quarter stays blank.
+  f.SetMargin(2, 25);
+  f.Trace();
+  f.s->SetAutoRepaint(false);
+  f.s->AddXY(8, 2);
+  QImage right = f.WindowImage().Image()->copy(300, 0, 100, 100), blank = right;
+  blank.fill(right.pixel(0, 0));
+  EXPECT_TRUE(right == blank);
 }
 
 TEST_F(EngineTest, FastLineHitTest) {

@@ -237,6 +237,37 @@ TEST_F(EngineTest, ChartMouseEdgeCases) {
          for (int i = 0; i < 2; ++i) c.PerformMouseWheel({}, 60, 150, 50);
          ExpectRange(c.LeftAxis(), -2.1, 67.9, false);
        }},
+      {"logarithmic 1..1000 on 500 x 400: a pan and a wheel step move both ends by one factor",
+       [](C& c) {
+         c.SetBounds(0, 0, 500, 400), c.LeftAxis()->SetLogarithmic(true);
+         c.LeftAxis()->SetMinMax(1, 1000), c.Repaint();
+         const double grabbed = c.LeftAxis()->CalcPosPoint(40);
+         c.Drag(mbRight, 150, 40, 150, 90);
+         EXPECT_NEAR(c.LeftAxis()->CalcPosPoint(90) / grabbed, 1, 1e-12);
+         c.UndoZoom(), c.PerformMouseWheel({}, -120, 150, 50);  // 3 % of three decades
+         ExpectRange(c.LeftAxis(), std::pow(10, 0.09), std::pow(10, 3.09), false);
+       }},
+      {"UndoZoom after a wheel step: the automatic 1..100 again",
+       [](C& c) {
+         c.bars->Clear(), c.bars->SetUseYOrigin(false), c.bars->Add(1), c.bars->Add(100);
+         c.LeftAxis()->SetAutomatic(true), c.Repaint(), c.PerformMouseWheel({}, -120, 150, 50);
+         c.UndoZoom(), c.Repaint();
+         ExpectRange(c.LeftAxis(), 1, 100, true);
+       }},
+      {"ZoomPercent on five bars: the view about its centre, 100 / Percent of itself",
+       [](C& c) {
+         c.bars->Clear();
+         for (int i = 0; i < 5; ++i) c.bars->Add(10);
+         c.Repaint();
+         const TChartAxis* b = c.BottomAxis();  // centred on X 2
+         const double half = 2 - b->CalcPosPoint(b->IStartPos());
+         for (double percent : {150.0, 200.0, 300.0, 110.0}) {
+           c.UndoZoom(), c.Repaint(), c.ZoomPercent(percent);
+           ExpectRange(b, 2 - half * 100 / percent, 2 + half * 100 / percent, false);
+         }
+         c.ZoomPercent(0);  // no factor: the view stays
+         ExpectRange(b, 2 - half / 1.1, 2 + half / 1.1, false);
+       }},
       {"vertical: 5 right, 30 down takes the full width",
        [](C& c) {
          c.GetZoom()->Direction = chart::tzdVertical;

@@ -1,5 +1,6 @@
 // Titles, walls and the chart component's pages and series order, on a headless 297 x 113 chart
 // whose drawing pass is recorded phase by phase.
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -286,6 +287,24 @@ TEST_F(EngineTest, WallsDrawnBeforeTheSeries) {
     // The chart rectangle plus one pixel right and below (right and bottom are exclusive).
     const TRect& r = c.walls.chartRect;
     EXPECT_EQ(rects[0].Args, (std::vector<int>{r.Left, r.Top, r.Right + 1, r.Bottom + 1}));
+  }
+}
+
+// 500 x 400 at 3D percent 100: the depth rises at OrthoAngle degrees, 90 straight up, and up to
+// 90 its back edge ends where the room kept for it ends.
+TEST_F(EngineTest, TheDepthRisesAtTheOrthoAngle) {
+  int backX = 0;
+  for (int angle : {30, 45, 89, 90, 91}) {
+    chart::TChart c(nullptr, platform::TPanelSurface::Headless);
+    c.SetBounds(0, 0, 500, 400), c.Set3DPercent(100);
+    c.GetView3DOptions()->SetOrthoAngle(angle);
+    c.AddSeries(new TChartSeries(nullptr));
+    c.GetSeries(0)->AddXY(1, 5), c.Repaint();
+    const TRect& r = c.ChartRect;
+    const platform::TPoint back = c.GetCanvas3D()->Calculate3DPosition(r.Right, r.Top, c.Width3D());
+    EXPECT_NEAR(std::atan2(r.Top - back.Y, back.X - r.Right) * 180 / std::acos(-1.0), angle, 0.5);
+    if (!backX) backX = back.X;
+    EXPECT_TRUE(angle > 90 || back.X == backX) << angle << " at x " << back.X;
   }
 }
 
