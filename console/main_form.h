@@ -242,6 +242,7 @@ class TMainForm : public platform::TForm, public reader::ReaderOwner, public det
   void ShowBaudChoice(const std::string& baud) override;
   void OpenPort(TObject* Sender) override;
   void ClosePort(TObject* Sender) override;
+  void PortFound(TObject* Sender) override;
   void RepaintWindow() override;
   void AttachScanFlag(std::atomic<int>* flag) override;
   void DetachScanFlag(std::atomic<int>* flag) override;
