@@ -54,6 +54,7 @@ void TMainForm::StartReader() {
   if (ReaderThread) return;
   ReaderThread = platform::NewThread<reader::TNMEAThread>(false, *this);
   ReaderThread->FreeOnTerminate = true;
+  powerTestRefused_ = false;
 }
 
 // The wait is short: a COM reader leaves its read within the port's time-out and a socket

@@ -314,6 +314,8 @@ class TMainForm : public platform::TForm, public reader::ReaderOwner, public det
   // neither, and their refresh leaves both alone.
   std::optional<reader::FixInfo> fixShown_;
   std::array<reader::ChannelInfo, reader::kChannelCount> channelsShown_{};
+  // The receiver refused the current test; cleared by a new reader or by ticking the box again.
+  bool powerTestRefused_ = false;
   // The error of a failed socket send, shown again after the disconnection that follows.
   std::array<std::string, 2> socketError_;
   // The satellite of each signal bar, by X.
