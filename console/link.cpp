@@ -175,6 +175,8 @@ void TMainForm::BtnCloseClick(TObject*) {
   Timer1->Enabled = false;
   Timer2->Enabled = false;
   ResetStatusDisplay();
+  // No channels are live once the link is gone.
+  ClearChannelGrid();
   RestartKind = 0;
   if (GeneratorHandle) {
     CloseHandle(GeneratorHandle);
@@ -234,6 +236,7 @@ void TMainForm::ClientSocket1Disconnect(platform::TClientSocket&) {
   Timer1->Enabled = false;
   Timer2->Enabled = false;
   ResetStatusDisplay();
+  ClearChannelGrid();
   RestartKind = 0;
   ShowLogging(false);
   LogFile.Close();
