@@ -286,6 +286,8 @@ class TMainForm : public platform::TForm, public reader::ReaderOwner, public det
   // The ephemeris bars under the satellites of the signal bars.
   void ShowEphemerisBars(const reader::ReceiverState& s);
 
+  // The last level at which the receiver held or acquired the satellite in this phase.
+  std::optional<std::int32_t> workedLevel_;
   struct TestNumbers {
     int sv = 0, degrade = 0, acqCnr = 0, acqTime = 0, trackCnr = 0, trackDur = 0;
   };
