@@ -59,8 +59,13 @@ void TMainForm::ShowPortChoice(const std::string& port) {
   CmbCom->Repaint();
 }
 
+// The item itself, not only its text: "Open" hands the item on to the Setup page's baud box.
 void TMainForm::ShowBaudChoice(const std::string& baud) {
-  CmbBaud->Text = baud;
+  const int item = CmbBaud->Items->IndexOf(baud);
+  if (item >= 0)
+    CmbBaud->ItemIndex = item;
+  else
+    CmbBaud->Text = baud;
   CmbBaud->Repaint();
 }
 
@@ -70,6 +75,11 @@ void TMainForm::OpenPort(TObject* Sender) {
 
 void TMainForm::ClosePort(TObject* Sender) {
   BtnCloseClick(Sender);
+}
+
+void TMainForm::PortFound(TObject*) {
+  UpdateBandwidthEstimate();
+  SendStartupQueries();
 }
 
 void TMainForm::RepaintWindow() {

@@ -54,6 +54,7 @@ void TMainForm::StartReader() {
   if (ReaderThread) return;
   ReaderThread = platform::NewThread<reader::TNMEAThread>(false, *this);
   ReaderThread->FreeOnTerminate = true;
+  powerTestRefused_ = false;
 }
 
 // The wait is short: a COM reader leaves its read within the port's time-out and a socket
@@ -174,6 +175,8 @@ void TMainForm::BtnCloseClick(TObject*) {
   Timer1->Enabled = false;
   Timer2->Enabled = false;
   ResetStatusDisplay();
+  // No channels are live once the link is gone.
+  ClearChannelGrid();
   RestartKind = 0;
   if (GeneratorHandle) {
     CloseHandle(GeneratorHandle);
@@ -233,6 +236,7 @@ void TMainForm::ClientSocket1Disconnect(platform::TClientSocket&) {
   Timer1->Enabled = false;
   Timer2->Enabled = false;
   ResetStatusDisplay();
+  ClearChannelGrid();
   RestartKind = 0;
   ShowLogging(false);
   LogFile.Close();

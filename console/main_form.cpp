@@ -88,6 +88,9 @@ TMainForm::TMainForm(platform::TComponent* Owner) : TForm(Owner) {
   ClientSocket1.OnError = [this](platform::TClientSocket& s, int& code) {
     ClientSocket1Error(s, code);
   };
+  ChkBoxPower->OnClick = [this](TObject*) {
+    if (ChkBoxPower->Checked) powerTestRefused_ = false;
+  };
 }
 
 #undef KV_FIELD

@@ -242,6 +242,7 @@ class TMainForm : public platform::TForm, public reader::ReaderOwner, public det
   void ShowBaudChoice(const std::string& baud) override;
   void OpenPort(TObject* Sender) override;
   void ClosePort(TObject* Sender) override;
+  void PortFound(TObject* Sender) override;
   void RepaintWindow() override;
   void AttachScanFlag(std::atomic<int>* flag) override;
   void DetachScanFlag(std::atomic<int>* flag) override;
@@ -285,6 +286,8 @@ class TMainForm : public platform::TForm, public reader::ReaderOwner, public det
   // The ephemeris bars under the satellites of the signal bars.
   void ShowEphemerisBars(const reader::ReceiverState& s);
 
+  // The last level at which the receiver held or acquired the satellite in this phase.
+  std::optional<std::int32_t> workedLevel_;
   struct TestNumbers {
     int sv = 0, degrade = 0, acqCnr = 0, acqTime = 0, trackCnr = 0, trackDur = 0;
   };
@@ -313,6 +316,8 @@ class TMainForm : public platform::TForm, public reader::ReaderOwner, public det
   // neither, and their refresh leaves both alone.
   std::optional<reader::FixInfo> fixShown_;
   std::array<reader::ChannelInfo, reader::kChannelCount> channelsShown_{};
+  // The receiver refused the current test; cleared by a new reader or by ticking the box again.
+  bool powerTestRefused_ = false;
   // The error of a failed socket send, shown again after the disconnection that follows.
   std::array<std::string, 2> socketError_;
   // The satellite of each signal bar, by X.

@@ -23,8 +23,9 @@ void TMainForm::UpdateBandwidthEstimate(bool quiet) {
                      {CmbGSV, 258}, {CmbGGA, 76}, {CmbZDA, 50}, {CmbMCHN, 203}};
   int perFix = 0;
   for (const Rate& r : rates) {
-    int every = r.combo->ItemIndex;
-    if (every > 0) perFix += (r.bytes + every - 1) / every;
+    // The rate "Confirm" would send: the box's text, typed or chosen. No number counts as off.
+    int every = 0;
+    if (ParseDecimal(r.combo->Text, &every) && every > 0) perFix += (r.bytes - 1) / every + 1;
   }
   int baud = 0, hz = 0;
   if (quiet) {
@@ -42,7 +43,7 @@ void TMainForm::UpdateBandwidthEstimate(bool quiet) {
     BtnConfirm->Enabled = false;
   } else {
     LabelPercent->Font->Color = kBlack;
-    if (ComHandle.load()) BtnConfirm->Enabled = true;
+    if (Linked()) BtnConfirm->Enabled = true;
   }
   LabelPercent->Caption = FloatToStrF(load, 7, 1) + "%";
 }

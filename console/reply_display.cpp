@@ -93,8 +93,19 @@ void TMainForm::ShowNmeaRates(const reader::ReceiverState& s) {
     if (targets[field]) {
       std::string text(p, len);
       int v = 0;
-      // An empty field reads 0; anything else that is no number selects nothing.
-      targets[field]->ItemIndex = text.empty() ? 0 : (ParseDecimal(text, &v) ? v : -1);
+      // An empty field reads 0; anything else that is no number selects nothing. A number
+      // without an item is shown as it is, so that "Confirm" sends it back unchanged.
+      platform::TComboBox* box = targets[field];
+      if (text.empty()) {
+        box->ItemIndex = 0;
+      } else if (!ParseDecimal(text, &v)) {
+        box->ItemIndex = -1;
+      } else if (v >= 0 && v < box->Items->Count()) {
+        box->ItemIndex = v;
+      } else {
+        box->ItemIndex = -1;
+        box->Text = std::to_string(v);
+      }
     }
     p = p[len] == ',' ? p + len + 1 : nullptr;
   }

@@ -83,6 +83,7 @@ void TMainForm::StartTest(std::uint8_t phase) {
   DisableTestControls();
   TestPhase = phase;
   GenLevel = kStartLevel;
+  workedLevel_.reset();
   (phase == 1 ? LabelAcqResult : LabelTrackResult)->Caption = "?";
   TestTick = 0;
   Timer2->Enabled = true;
@@ -123,14 +124,18 @@ void TMainForm::LevelStep(int target, int signal) {
   SetGeneratorLevel(GenLevel);
 }
 
+// The level reached when the test ends did not work (lost, timed out) or was never tried
+// further: the result is the last one that worked, and none when nothing did.
 std::string TMainForm::TestResult() const {
-  return std::to_string(GenLevel - testNumbers_.degrade);
+  if (!workedLevel_) return "?";
+  return std::to_string(*workedLevel_ - testNumbers_.degrade);
 }
 
 void TMainForm::Timer2Timer(TObject*) {
   if (TestPhase == 2 || TestPhase == 3) {
     const int signal = SeenSignal();
     if (signal > 0 && TestTick > testNumbers_.trackDur) {
+      workedLevel_ = GenLevel;  // held for the whole duration
       TestTick = 0;
       if (GenLevel >= -144) {
         LevelStep(testNumbers_.trackCnr, signal);
@@ -152,6 +157,7 @@ void TMainForm::Timer2Timer(TObject*) {
     }
     if (SetGeneratorLevel(kStartLevel)) {
       GenLevel = kStartLevel;
+      workedLevel_.reset();
       LabelAcqResult->Caption = "?";
       TestPhase = 1;
       TestTick = 0;
@@ -184,6 +190,7 @@ void TMainForm::Timer2Timer(TObject*) {
     AcqSeenCount += 1;
     if (AcqSeenCount > 10) {
       AcqSeenCount = 0;
+      workedLevel_ = GenLevel;  // acquired
       if (GenLevel < -144) return finish();
       TestTick = -1;
       LevelStep(testNumbers_.acqCnr, signal);

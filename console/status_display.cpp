@@ -159,12 +159,13 @@ void TMainForm::ShowFix(const reader::FixInfo& f) {
   if (changed(&F::Hour, &F::Minute, &F::Second))
     ShowText(LabelTime, std::to_string(f.Hour) + ":" + std::to_string(f.Minute) + ":" +
                             FloatToStrF(f.Second, 7, 3));
+  // Fifteen significant digits: five decimals stay true up to 180 degrees.
   if (changed(&F::Latitude))
     ShowText(LabelLat, std::string(f.Latitude > 0 ? "N   " : "S   ") +
-                           FloatToStrF(std::fabs(f.Latitude), 7, 5));
+                           FloatToStrF(std::fabs(f.Latitude), 15, 5));
   if (changed(&F::Longitude))
     ShowText(LabelLon, std::string(f.Longitude > 0 ? "E " : "W ") +
-                           FloatToStrF(std::fabs(f.Longitude), 7, 5));
+                           FloatToStrF(std::fabs(f.Longitude), 15, 5));
   if (changed(&F::Altitude)) ShowText(LabelAlt, OneDecimal(f.Altitude));
 
   if (changed(&F::Dimension, &F::Quality)) {

@@ -128,6 +128,11 @@ void TMainForm::Timer1Timer(TObject*) {
   switch (fail) {
     case 0:
       break;
+    case 160:
+      // Refused: asking every second would only be refused every second.
+      powerTestRefused_ = true;
+      platform::ShowMessage("Unknown Cmd!!");
+      break;
     case 220:
       platform::ShowMessage("Change Fix Update Rate Fail!!");
       break;
@@ -147,7 +152,8 @@ void TMainForm::Timer1Timer(TObject*) {
       break;
   }
 
-  if (!PowerTestAcked && int(Timer1->Interval) >= 1000 && ChkBoxPower->Checked)
+  if (!PowerTestAcked && !powerTestRefused_ && int(Timer1->Interval) >= 1000 &&
+      ChkBoxPower->Checked)
     SendSentence(kCurrentTest, true);
 }
 

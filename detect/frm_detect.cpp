@@ -110,7 +110,7 @@ void TFrmDetect::Scan() {
       main->ShowBaudChoice(CheckListBox1->Items->Get(b));
       main->OpenPort(this);
       platform::Sleep(static_cast<std::uint32_t>(DetectTime()));
-      if (Scanning.load() != 1) return;
+      if (Scanning.load() != 1) return main->PortFound(this);
       main->ClosePort(this);
       // The reader may have found the receiver between the check and its stop: this is the
       // combination, so open it again rather than try the next one.

@@ -22,6 +22,8 @@ class ScanTarget {
   // The window's own "Open" and "Close".
   virtual void OpenPort(platform::TObject* sender) = 0;
   virtual void ClosePort(platform::TObject* sender) = 0;
+  // The port opened last is the receiver's: what "Open" leaves out while scanning follows.
+  virtual void PortFound(platform::TObject* sender) = 0;
   virtual void RepaintWindow() = 0;
   // Every reader started from now on reads flag. Detaching stops a reader that reads it.
   virtual void AttachScanFlag(std::atomic<int>* flag) = 0;

@@ -51,7 +51,7 @@ void StoreTime(FixInfo& fix, const Field& f) {
 }
 
 // ddmm.mmmm or dddmm.mmmm. False when the field is not of that form.
-bool ParsePosition(const Field& f, float& out) {
+bool ParsePosition(const Field& f, double& out) {
   if (!f.ok()) return false;
   const char* dot = std::strchr(f.text, '.');
   if (!dot || dot - f.text < 2) return false;
@@ -60,15 +60,15 @@ bool ParsePosition(const Field& f, float& out) {
   std::memcpy(deg, f.text, degLen);
   long double minutes = ParseReal(f.text + degLen);
   long double value = ParseLong(deg) + minutes * (1.0L / 60.0L);
-  out = ToFloat(static_cast<double>(value));
+  out = static_cast<double>(value);
   return true;
 }
 
 // A position and its hemisphere; only a value read in this sentence is negated.
-bool ReadPosition(Sentence& s, float& target, char negative) {
+bool ReadPosition(Sentence& s, double& target, char negative) {
   Field pos, hemi;
   if (!s.Optional(pos)) return false;
-  float value = 0;
+  double value = 0;
   bool have = ParsePosition(pos, value);
   if (have) target = value;
   if (!s.Optional(hemi)) return false;

@@ -17,7 +17,10 @@ constexpr int kChunkMax = 100;
 
 struct FixInfo {
   std::int32_t Year, Month, Day, Hour, Minute;
-  float Second, Latitude, Longitude, Altitude;
+  float Second;
+  // Double: a float keeps no fifth decimal of a longitude above 128 degrees.
+  double Latitude, Longitude;
+  float Altitude;
   std::uint8_t Quality;    // 0 none, 1 SPS, 2 DGPS, 6 estimated
   std::uint8_t Dimension;  // 0 no fix, 1 2D, 2 3D
   float SpeedKmh, Course, Pdop, Hdop, Vdop;

@@ -212,6 +212,7 @@ TEST_F(DetectTest, ScanFindsTheReceiverAtItsBaudRate) {
   sim::Link* receiver = AddReceiverPort("COM7", 38400);
   PrepareScan({"9600", "38400"}, "300");
   ASSERT_EQ(Items(dialog->CheckListBox2), (std::vector<std::string>{"COM3", "COM7"}));
+  form->CmbBaud->ItemIndex = 0;  // the scan chooses the item, not just the text
 
   dialog->BtnScan->Click();
 
@@ -222,9 +223,11 @@ TEST_F(DetectTest, ScanFindsTheReceiverAtItsBaudRate) {
   EXPECT_EQ(std::string(form->CmbBaud->Text), "38400");
   EXPECT_TRUE(form->BtnClose->Visible);
   EXPECT_TRUE(TakeMessages().empty()) << "no message during or after the scan";
-  // Opened while scanning: no start-up queries went to either port.
-  EXPECT_EQ(receiver->Received(), "");
-  EXPECT_EQ(silent->Received(), "");
+  EXPECT_EQ(silent->Received(), "") << "opened while scanning: no start-up queries";
+  // As after "Open": the Setup page's baud, and the answers to the start-up queries shown.
+  EXPECT_EQ(std::string(form->CmbSetBaud->Text), "38400");
+  EXPECT_TRUE(WaitUntil([&] { return form->LabelPercent->GetCaption() == "21.6%"; }));
+  EXPECT_TRUE(WaitUntil([&] { return !form->LabelVersion->GetCaption().empty(); }));
   // The tries in order: COM3 at 9600 then 38400, then COM7 at 9600 then 38400 (the scan stops
   // at the receiver, so COM3 tried at all was tried first). Each pty starts at 38400, which the
   // receiver's thread may or may not see before the first try.

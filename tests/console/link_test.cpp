@@ -131,6 +131,8 @@ TEST_F(ConsoleTest, DisplayShowsTheFix) {
   EXPECT_EQ(form->StringGrid1->GetCell(1, 1), std::to_string(truth.channels[0].prn));
   EXPECT_EQ(form->StringGrid1->GetCell(3, 1), "Tracking");
   EXPECT_EQ(form->StringGrid1->GetCell(3, 32), "Idle");
+  form->BtnClose->Click();  // empties the grid as "Open" does
+  EXPECT_EQ(form->StringGrid1->GetCell(3, 32) + (form->StringGrid1->Enabled ? "on" : ""), "");
 }
 
 TEST_F(ConsoleTest, SkyPlotDiscsAtTheirPixels) {
@@ -235,6 +237,7 @@ TEST_F(ConsoleTest, SocketConnectAndPeerDisconnect) {
   link->EmitCycleNow();
   link->EmitCycleNow();
   ASSERT_TRUE(WaitUntil([&] { return std::string(form->LabelFix->Caption) == "3D SPS"; }));
+  ASSERT_TRUE(WaitUntil([&] { return bool(form->StringGrid1->Enabled); }));
   link->CloseClient();
   ASSERT_TRUE(WaitUntil([&] { return !form->UseSocket.load(); }));
   EXPECT_EQ(form->ReaderThread, nullptr);
@@ -242,6 +245,7 @@ TEST_F(ConsoleTest, SocketConnectAndPeerDisconnect) {
   EXPECT_TRUE(form->BtnOpen->Enabled);
   EXPECT_TRUE(form->EditIP->Enabled);
   EXPECT_EQ(std::string(form->LabelFix->Caption), "");
+  EXPECT_EQ(form->StringGrid1->GetCell(1, 1) + (form->StringGrid1->Enabled ? "on" : ""), "");
   for (platform::TControl* c : CommandControls(form)) EXPECT_FALSE(c->Enabled);
   EXPECT_TRUE(TakeMessages().empty());
 }

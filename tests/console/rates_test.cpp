@@ -71,6 +71,8 @@ TEST_F(CommandTest, LineLoadOnTheComPort) {
            "119.8%", true},
           {"38400 again", Typed(&TMainForm::CmbSetBaud, "38400", &TMainForm::CmbSetBaudChange),
            "15.0%", false},
+          {"GSV typed 3 over item 1", Typed(&TMainForm::CmbGSV, "3", &TMainForm::CmbGSVChange),
+           "10.5%", false},
           {"GSV every 3rd fix", Chosen(&TMainForm::CmbGSV, 3, &TMainForm::CmbGSVChange), "10.5%",
            false},
           {"MCHN every fix", Chosen(&TMainForm::CmbMCHN, 1, &TMainForm::CmbMCHNChange), "15.8%",
@@ -95,6 +97,8 @@ TEST_F(CommandTest, LineLoadOnTheComPort) {
              f.CmbFixRateChange(nullptr);
            },
            "0.0%", false},
+          {"GSV typed 1 over item 0", Typed(&TMainForm::CmbGSV, "1", &TMainForm::CmbGSVChange),
+           "268.8%", true},
       },
       true);
   EXPECT_EQ(std::string(form->LabelHz->Caption), "5");
@@ -107,7 +111,7 @@ TEST_F(CommandTest, LineLoadOnTheComPort) {
   EXPECT_THROW(form->CmbFixRateChange(nullptr), console::EConvertError);
 }
 
-// Without a link "Confirm" stays off; over the socket the estimate turns it off but never on.
+// Without a link "Confirm" stays off; over the socket it follows the estimate as on the port.
 TEST_F(CommandTest, LineLoadWithoutTheComPort) {
   EXPECT_EQ(std::string(form->LabelPercent->Caption), "15.0%");
   EXPECT_FALSE(form->BtnConfirm->Enabled);
@@ -122,8 +126,7 @@ TEST_F(CommandTest, LineLoadWithoutTheComPort) {
 
   ConnectQuiet();
   EXPECT_TRUE(form->BtnConfirm->Enabled);
-  RunLoadTable(*form, cases, false);
-  EXPECT_FALSE(form->BtnConfirm->Enabled);
+  RunLoadTable(*form, cases, true);
 }
 
 }  // namespace

@@ -124,6 +124,10 @@ TEST_F(Replies, SettingsRepliesBeforeAndAfterAFix) {
          EXPECT_EQ(Text(f.CmbMCHN), "7");
          EXPECT_EQ(std::string(f.LabelPercent->Caption), "6.0%");
        }},
+      {"GSV 20, no item: 13 bytes", Sentence("PQVU514,3,4,0,1,5,20"),
+       [](TMainForm& f) {
+         EXPECT_EQ(Text(f.CmbGSV) + " " + f.LabelPercent->GetCaption(), "20 4.7%");
+       }},
   });
 
   // The flash count, without the sentinel that Deliver adds after it.
@@ -143,6 +147,8 @@ TEST_F(Replies, SettingsRepliesBeforeAndAfterAFix) {
       {"TCXO 150 ppm", Sentence("PQVU556,1,0.000150"),
        [](TMainForm& f) { EXPECT_EQ(std::string(f.LabelTCXO->Caption), ""); }},
   });
+  form->BtnConfirm->Click();  // the rates as the receiver gave them
+  EXPECT_TRUE(AwaitAnswerTo("$PQVU314,3,4,0,1,5,20,0,0,0,0,0,0,0,0,0,0,0,6,7*"));
 }
 
 // A fix interval the list has no item for: the combo box goes empty, the line-load estimate

@@ -137,7 +137,7 @@ TEST_F(SensitivityTest, TrackOnlyStepsOneDbNearTheTargetUntilLost) {
   ASSERT_NO_FATAL_FAILURE(ExpectSignal(0));
   form->Timer2->Enabled = true;
   Tick();
-  EXPECT_EQ(std::string(form->LabelTrackResult->Caption), "-128");
+  EXPECT_EQ(std::string(form->LabelTrackResult->Caption), "-127");
   EXPECT_FALSE(form->Timer2->Enabled);
   EXPECT_TRUE(form->BtnTestTrack->Enabled);
   EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Tracking Sensitivity Test Finish!"});
@@ -196,7 +196,7 @@ TEST_F(SensitivityTest, AcquisitionWithoutTheSatelliteTimesOut) {
   EXPECT_TRUE(TakeMessages().empty());
   form->Timer2->Enabled = true;
   Tick();
-  EXPECT_EQ(std::string(form->LabelAcqResult->Caption), "-125");
+  EXPECT_EQ(std::string(form->LabelAcqResult->Caption), "?") << "no level worked";
   EXPECT_FALSE(form->Timer2->Enabled);
   EXPECT_TRUE(form->BtnTestAcq->Enabled);
   EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Acquisition Sensitivity Test Finish!"});
@@ -226,7 +226,7 @@ TEST_F(SensitivityTest, TestAllTracksFirstThenAcquires) {
   EXPECT_EQ(form->GenLevel, -107);
   ASSERT_NO_FATAL_FAILURE(ExpectSignal(0));
   Tick();  // lost: the tracking result, then acquisition from -85 dBm at tick 1
-  EXPECT_EQ(std::string(form->LabelTrackResult->Caption), "-147");
+  EXPECT_EQ(std::string(form->LabelTrackResult->Caption), "-140");
   EXPECT_EQ(std::string(form->LabelAcqResult->Caption), "?");
   EXPECT_EQ(form->TestPhase, 1);
   EXPECT_EQ(form->TestTick, 1);
@@ -245,7 +245,11 @@ TEST_F(SensitivityTest, TestAllTracksFirstThenAcquires) {
   ASSERT_TRUE(generator->WaitCommands(7, 1000ms));
   EXPECT_EQ(generator->Received(), Levels({-85, -100, -107, -85, -97}));
   EXPECT_TRUE(TakeMessages().empty());
-  form->BtnTestStop->Click();
+  Tick();  // not acquired at -97 dBm: the time-out reports -85 dBm, the last level acquired
+  link->WithModel([](sim::SimReceiver& m) { m.OverrideSnr(kSv, 0); });
+  ASSERT_NO_FATAL_FAILURE(ExpectSignal(0));
+  for (int i = 0; i < 71; ++i) Tick();
+  EXPECT_EQ(std::string(form->LabelAcqResult->Caption), "-125");
 }
 
 // The socket goes away with the generator still open: the tick finds no reader.
@@ -259,7 +263,7 @@ TEST_F(SensitivityTest, TickAfterTheSocketDisconnected) {
   TakeMessages();
   ASSERT_NO_FATAL_FAILURE(Start(form->BtnTestTrack));
   Tick();
-  EXPECT_EQ(std::string(form->LabelTrackResult->Caption), "-125");
+  EXPECT_EQ(std::string(form->LabelTrackResult->Caption), "?") << "no level worked";
   EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Tracking Sensitivity Test Finish!"});
 }
 

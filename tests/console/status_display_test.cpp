@@ -180,7 +180,7 @@ TEST_F(StatusDisplayTest, EachFixValueReachesItsOwnLabel) {
       {[](reader::FixInfo& x) { x.Day = 16; }, "2024/3/16"},
       {[](reader::FixInfo& x) { x.Minute = 6; }, "9:6:7.250"},
       {[](reader::FixInfo& x) { x.Latitude = -1.5f; }, "S   1.50000"},
-      {[](reader::FixInfo& x) { x.Longitude = -2.75f; }, "W 2.75000"},
+      {[](reader::FixInfo& x) { x.Longitude = -151.210933; }, "W 151.21093"},
       {[](reader::FixInfo& x) { x.Altitude = 12.5f; }, "12.5"},
       {[](reader::FixInfo& x) { x.Quality = 2; }, "3D DGPS"},
       {[](reader::FixInfo& x) { x.SpeedKmh = 3.5f; }, "3.5"},

@@ -293,10 +293,18 @@ TEST_F(CommandTest, CurrentTestCommandUntilAcknowledged) {
   EXPECT_EQ(link->Received(), "");
 
   form->Timer1->Interval = 1000;
+  link->WithModel([](sim::SimReceiver& m) { m.SetFailCommand(160, true); });
   form->Timer1Timer(nullptr);
-  link->WaitReceived([&](const std::string& r) { return r.size() >= command.size(); },
-                     std::chrono::seconds(2));
+  ASSERT_TRUE(AwaitAnswerTo("$PQVU160*35"));
   EXPECT_EQ(Visible(link->Received()), Visible(command));
+  // A refusal is an answer too: reported once, not asked again until the box is ticked again.
+  lines.clear();
+  for (int i = 0; i < 3; ++i) form->Timer1Timer(nullptr);
+  EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Unknown Cmd!!"});
+  EXPECT_TRUE(lines.empty()) << "sent again";
+  form->ChkBoxPower->Checked = false, form->ChkBoxPower->Checked = true;
+  form->Timer1Timer(nullptr);
+  EXPECT_FALSE(lines.empty());
 }
 
 // The restart name and the elapsed time, tenths of a second, until the first fix; then the
