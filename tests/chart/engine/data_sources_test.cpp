@@ -89,10 +89,10 @@ TEST_F(DataSourcesTest, LinkedSeriesFollowTheirTriggers) {
     std::vector<double> copy, mean;
     int noInsertCount;
   } steps[] = {
-      {[&] { source->Add(10), source->Add(20), source->Add(30); }, {10, 20, 30}, {}, 0},
+      {[&] { source->Add(10), source->Add(20), source->Add(30); }, {10, 20, 30}, {15, 25}, 0},
       {[&] { source->BeginUpdate(), source->EndUpdate(); }, {10, 20, 30}, {15, 25}, 3},
-      {[&] { source->Add(40); }, {10, 20, 30, 40}, {15, 25}, 3},
-      {[&] { source->Delete(0); }, {20, 30, 40}, {15, 25}, 2},
+      {[&] { source->Add(40); }, {10, 20, 30, 40}, {15, 25, 35}, 3},
+      {[&] { source->Delete(0); }, {20, 30, 40}, {25, 35}, 2},
       {[&] { source->Delete(0, 1); }, {30, 40}, {35}, 2},
       {[&] { source->Clear(); }, {}, {}, 0},
   };
