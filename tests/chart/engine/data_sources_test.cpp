@@ -104,6 +104,16 @@ TEST_F(DataSourcesTest, LinkedSeriesFollowTheirTriggers) {
   }
 }
 
+// A copy in its own X order drops the point its source dropped (X 3, 1, 2 in arrival order).
+TEST_F(DataSourcesTest, CopyInItsOwnOrderDropsTheSamePoint) {
+  TChartSeries *source = NewSeries(), *copy = NewSeries();
+  source->XValues()->SetOrder(chart::loNone);
+  for (double x : {3, 1, 2}) source->AddXY(x, 10 * x);
+  copy->SetDataSource(source);
+  source->Delete(0);
+  EXPECT_EQ(Ys(copy), (std::vector<double>{10, 20}));
+}
+
 TEST_F(DataSourcesTest, CyclesAreRefused) {
   for (bool inChart : {true, false}) {
     TChartSeries *s1 = NewSeries(inChart), *s2 = NewSeries(inChart), *s3 = NewSeries(inChart);
