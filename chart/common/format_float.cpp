@@ -1,5 +1,6 @@
 #include "chart/common/format_float.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -270,11 +271,40 @@ std::size_t SectionOf(const std::vector<std::string>& sections, double value) {
 
 }  // namespace
 
+std::string FloatToStr(double value) {
+  if (std::isnan(value)) return "NAN";
+  if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
+  if (value == 0) return "0";
+  char buf[400];
+  const double a = std::fabs(value);
+  std::string mantissa, exponent;
+  if (a >= 1e15 || a < 1e-5) {
+    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+    const std::string text(buf, r.ptr);
+    const auto e = text.find('e');
+    mantissa = text.substr(0, e);
+    exponent = "E" + std::to_string(std::atoi(text.c_str() + e + 1));
+  } else {
+    const int decimals = std::max(0, 14 - static_cast<int>(std::floor(std::log10(a))));
+    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    mantissa.assign(buf, r.ptr);
+  }
+  if (mantissa.find('.') != std::string::npos) {
+    while (mantissa.back() == '0') mantissa.pop_back();
+    if (mantissa.back() == '.') mantissa.pop_back();
+  }
+  for (char& c : mantissa)
+    if (c == '.') c = PlotFormatSettings.DecimalSeparator;
+  return mantissa + exponent;
+}
+
 std::string FormatFloat(const std::string& format, double value) {
   if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
   const std::vector<std::string> sections = SplitSections(format);
   const std::size_t use = SectionOf(sections, value);
+  // No picture to follow: the value as it is, not rounded to a whole number.
+  if (sections[use].empty()) return FloatToStr(value);
   bool allZero = true;
   std::string text = FormatSection(Tokenize(sections[use]), value, allZero);
   // The negative section carries its own sign; "-0" is never shown.
@@ -284,7 +314,9 @@ std::string FormatFloat(const std::string& format, double value) {
 
 int FormatFloatDecimals(const std::string& format, double value) {
   const std::vector<std::string> sections = SplitSections(format);
-  const Picture p = Describe(Tokenize(sections[SectionOf(sections, value)]));
+  const std::string& section = sections[SectionOf(sections, value)];
+  if (section.empty()) return -1;
+  const Picture p = Describe(Tokenize(section));
   return p.scientific ? -1 : p.decMax;
 }
 

@@ -24,11 +24,16 @@ std::string PlotStr(long long value);
 // "0" a digit always shown, "#" a digit shown when significant, "." the decimal point, ","
 // (anywhere before the point) thousands grouping, "E+0"/"E-0" an exponent, quoted text and other
 // characters as they are; up to three sections "positive;negative;zero". Rounds the shortest
-// decimal form of the value half away from zero, so 12.345 at two places is 12.35.
+// decimal form of the value half away from zero, so 12.345 at two places is 12.35. An empty
+// picture (or an empty section for the value) writes FloatToStr of the value.
 std::string FormatFloat(const std::string& format, double value);
 
+// Shortest text of value with at most 15 significant digits; the exponent form only for very
+// large or very small values ("1E20", "1.5E-7").
+std::string FloatToStr(double value);
+
 // The decimal places FormatFloat writes value with at most, or -1 when its section writes an
-// exponent.
+// exponent or is empty (no limit).
 int FormatFloatDecimals(const std::string& format, double value);
 
 // A %s or %d argument of Format: any integer or text.

@@ -55,9 +55,17 @@ double TCustomAxisPanel::InternalMinMax(const TChartAxis* axis, bool isMin, bool
   }
   bool found = false;
   double result = 0;
+  // A series without points has no extremes: its 0 would drag the range. Only when every
+  // series is empty do they give the range, as they always did.
+  bool anyPoints = false;
+  for (int i = 0; i < SeriesCount() && !anyPoints; ++i) {
+    const TChartSeries* s = GetSeries(i);
+    anyPoints = OnAxis(s, axis, isX) && (!anyActive || s->GetActive()) && s->Count() > 0;
+  }
   for (int i = 0; i < SeriesCount(); ++i) {
     TChartSeries* s = GetSeries(i);
     if (!OnAxis(s, axis, isX) || (anyActive && !s->GetActive())) continue;
+    if (anyPoints && s->Count() == 0) continue;
     double v = 0;
     if (pageOnly) {
       if (from >= s->Count()) continue;

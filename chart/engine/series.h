@@ -241,6 +241,9 @@ class TChartSeries : public TCustomChartSeries {
   bool IsPercentFormatStored() const;
   int FirstVisible = -1;
   int LastVisible = -1;
+  // LastVisible is a point KeepEdgePoint kept past the far edge, only to draw the line up to
+  // that edge: it shows no pointer or mark.
+  bool LastBeyondEdge = false;
   bool LimitToVisible = true;
   bool KeepEdgePoint = false;
   bool CentredFunctionPoint = true;

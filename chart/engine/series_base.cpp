@@ -178,7 +178,18 @@ void TChartSeries::CreateSubGallery(const TAddSubChart& addSubChart) {
   if (addSubChart) addSubChart(PlotMsg_Normal);
 }
 
-void TChartSeries::DeletedValue(TChartSeries* /*source*/, int valueIndex) {
+void TChartSeries::DeletedValue(TChartSeries* source, int valueIndex) {
+  // The copy holds the source's points in the source's order only when both append, or both
+  // sort the same X values the same way; otherwise the index names another point here.
+  if (source && source != this) {
+    const TChartListOrder mine = xValues_->GetOrder();
+    const TChartListOrder theirs = source->XValues()->GetOrder();
+    const bool sameOrder = mine == theirs && (mine == loNone || yIsValue_ == source->YIsValue());
+    if (!sameOrder) {
+      AddValues(source);
+      return;
+    }
+  }
   Delete(valueIndex);
 }
 

@@ -111,7 +111,8 @@ void TChartSeries::DrawMarks() {
                         chart->GetView3DOptions()->GetZoomText() &&
                         chart->GetView3DOptions()->GetZoom() != 100;
   TSeriesMarkPosition position;
-  for (int i = FirstVisible; i <= LastVisible && i < Count(); ++i) {
+  const int last = LastBeyondEdge ? LastVisible - 1 : LastVisible;
+  for (int i = FirstVisible; i <= last && i < Count(); ++i) {
     if (i % every != 0 || IsNull(i)) continue;
     const std::string text = GetMarkText(i);
     if (text.empty()) continue;

@@ -337,16 +337,25 @@ void TChartSeries::NotifyValue(TValueEvent valueEvent, int valueIndex) {
   for (int i = 0; i < linkedSeries_->Count(); ++i) {
     TChartSeries* linked = linkedSeries_->Items()[static_cast<size_t>(i)];
     const TSeriesRecalcOptions triggers = linked->RecalcTriggers;
+    // A function's result depends on every point: it is worked out again, not patched.
     const bool hasFunction = linked->FunctionOf() != nullptr;
     switch (valueEvent) {
       case veClear:
         if (triggers & rOnClear) linked->Clear();
         break;
       case veAdd:
-        if ((triggers & rOnInsert) && !hasFunction) linked->AddedValue(this, valueIndex);
+        if (!(triggers & rOnInsert)) break;
+        if (hasFunction)
+          linked->AddValues(this);
+        else
+          linked->AddedValue(this, valueIndex);
         break;
       case veDelete:
-        if ((triggers & rOnDelete) && !hasFunction) linked->DeletedValue(this, valueIndex);
+        if (!(triggers & rOnDelete)) break;
+        if (hasFunction)
+          linked->AddValues(this);
+        else
+          linked->DeletedValue(this, valueIndex);
         break;
       case veRefresh:
         linked->AddValues(this);

@@ -22,6 +22,7 @@ void TSeriesMarks::SetMultiLine(bool value) {
 void TChartSeries::CalcFirstLastVisibleIndex() {
   FirstVisible = -1;
   LastVisible = -1;
+  LastBeyondEdge = false;
   const int n = Count() - 1;
   if (n < 0) return;
   TCustomAxisPanel* chart = GetParentChart();
@@ -51,7 +52,14 @@ void TChartSeries::CalcFirstLastVisibleIndex() {
       LastVisible = i;
       break;
     }
-  if (!KeepEdgePoint && pos.GetValue(LastVisible) > vFar) --LastVisible;
+  if (!(pos.GetValue(LastVisible) > vFar)) return;
+  // A point past the far edge is kept only to join the points before it to that edge.
+  if (!KeepEdgePoint || LastVisible == 0) {
+    --LastVisible;
+    return;
+  }
+  const int p = axis->CalcPosValue(pos.GetValue(LastVisible));
+  LastBeyondEdge = farPixel > nearPixel ? p > farPixel : p < farPixel;
 }
 
 std::string TChartSeries::MarkPercent(int valueIndex, bool addTotal) {

@@ -14,39 +14,6 @@
 
 namespace chart {
 
-namespace {
-
-// Shortest text of value with at most 15 significant digits; the exponent form only for very
-// large or very small values ("1E20", "1.5E-7").
-std::string FloatToStr(double value) {
-  if (std::isnan(value)) return "NAN";
-  if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
-  if (value == 0) return "0";
-  char buf[400];
-  const double a = std::fabs(value);
-  std::string mantissa, exponent;
-  if (a >= 1e15 || a < 1e-5) {
-    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
-    const std::string text(buf, r.ptr);
-    const auto e = text.find('e');
-    mantissa = text.substr(0, e);
-    exponent = "E" + std::to_string(std::atoi(text.c_str() + e + 1));
-  } else {
-    const int decimals = std::max(0, 14 - static_cast<int>(std::floor(std::log10(a))));
-    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-    mantissa.assign(buf, r.ptr);
-  }
-  if (mantissa.find('.') != std::string::npos) {
-    while (mantissa.back() == '0') mantissa.pop_back();
-    if (mantissa.back() == '.') mantissa.pop_back();
-  }
-  for (char& c : mantissa)
-    if (c == '.') c = PlotFormatSettings.DecimalSeparator;
-  return mantissa + exponent;
-}
-
-}  // namespace
-
 TChartValueList::TChartValueList(TChartSeries* owner, const std::string& name)
     : name_(name), owner_(owner) {
   modified_ = true;

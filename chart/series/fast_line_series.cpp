@@ -18,6 +18,7 @@ namespace chart {
 TFastLineSeries::TFastLineSeries(platform::TComponent* Owner) : TCustomLineSeries(Owner) {
   // A function of all the points shows as a level line across them, not one middle point.
   CentredFunctionPoint = false;
+  KeepEdgePoint = true;
 }
 
 void TFastLineSeries::Assign(const platform::TPersistent* source) {

@@ -58,6 +58,13 @@ class Keep {
   T saved_;
 };
 
+// Along the position axis from (a0, b0) to (a1, b1): b at the edge pixel.
+int AtEdge(int edge, int a0, int b0, int a1, int b1) {
+  if (a1 == a0) return b0;
+  const long double t = (static_cast<long double>(edge) - a0) / (static_cast<long double>(a1) - a0);
+  return PlotClampPixel(b0 + t * (static_cast<long double>(b1) - b0));
+}
+
 }  // namespace
 
 // ---- Passes ------------------------------------------------------------------------------------
@@ -110,12 +117,15 @@ void TCustomSeries::DrawValue(int valueIndex) {
     const TColor c = GetValueColor(i);
     return passColor_ != platform::clNone && c != platform::clNone ? passColor_ : c;
   };
-  const int x = CalcXPos(valueIndex);
-  const int y = CalcYPos(valueIndex);
+  const int pointX = CalcXPos(valueIndex);
+  const int pointY = CalcYPos(valueIndex);
+  int x = pointX, y = pointY;
   const TColor color = colorOf(valueIndex);
   canvas->Pen->SetColor(platform::clBlack);
   if (color != platform::clNone) canvas->Brush->SetColor(color);
   CurrentBottom = GetOriginPos(valueIndex);
+  if (LastBeyondEdge && valueIndex == LastVisible && valueIndex > 0)
+    EndAtEdge(valueIndex - 1, x, y, CurrentBottom);
   const bool forward = DrawValuesForward();
   const bool isLast = valueIndex == (forward ? LastVisible : FirstVisible);
   const int before = forward ? valueIndex - 1 : valueIndex + 1;
@@ -137,7 +147,7 @@ void TCustomSeries::DrawValue(int valueIndex) {
         PrevY = CalcYPos(p);
         PrevBottom = GetOriginPos(p);
       } else {
-        StartAtEdge(p, x, y);
+        StartAtEdge(p, pointX, pointY);
       }
       prevIndex_ = p;
       if (PrevColor != platform::clNone) DrawSegment(valueIndex, x, y, color, isLast, false);
@@ -164,23 +174,48 @@ void TCustomSeries::StartAtEdge(int prev, int x, int y) {
   const TRect& r = chart->ChartRect;
   const int px = CalcXPos(prev);
   const int py = CalcYPos(prev);
-  // Along the position axis from (a0, b0) to (a1, b1): b at the edge pixel.
-  auto at = [](int edge, int a0, int b0, int a1, int b1) {
-    if (a1 == a0) return b0;
-    const long double t =
-        (static_cast<long double>(edge) - a0) / (static_cast<long double>(a1) - a0);
-    return PlotClampPixel(b0 + t * (static_cast<long double>(b1) - b0));
-  };
   if (YIsValue()) {
     const TChartAxis* axis = GetHorizAxisObj();
     PrevX = axis && axis->GetInverted() ? r.Right : r.Left;
-    PrevY = stairs_ ? py : at(PrevX, px, py, x, y);
+    PrevY = stairs_ ? py : AtEdge(PrevX, px, py, x, y);
   } else {
     const TChartAxis* axis = GetVertAxisObj();
     PrevY = axis && axis->GetInverted() ? r.Top : r.Bottom;
-    PrevX = stairs_ ? px : at(PrevY, py, px, y, x);
+    PrevX = stairs_ ? px : AtEdge(PrevY, py, px, y, x);
   }
   PrevBottom = GetOriginPos(prev);
+}
+
+void TCustomSeries::EndAtEdge(int inner, int& x, int& y, int& bottom) {
+  const TRect& r = GetParentChart()->ChartRect;
+  const int px = CalcXPos(inner);
+  const int py = CalcYPos(inner);
+  const int pb = GetOriginPos(inner);
+  // Stairs rise at the outside point: the run towards it stays at the inner level.
+  const bool keepLevel = stairs_ && !invertedStairs_;
+  if (YIsValue()) {
+    const TChartAxis* axis = GetHorizAxisObj();
+    const int edge = axis && axis->GetInverted() ? r.Left : r.Right;
+    if (keepLevel) {
+      y = py;
+      bottom = pb;
+    } else if (!stairs_) {
+      y = AtEdge(edge, px, py, x, y);
+      bottom = AtEdge(edge, px, pb, x, bottom);
+    }
+    x = edge;
+  } else {
+    const TChartAxis* axis = GetVertAxisObj();
+    const int edge = axis && axis->GetInverted() ? r.Bottom : r.Top;
+    if (keepLevel) {
+      x = px;
+      bottom = pb;
+    } else if (!stairs_) {
+      x = AtEdge(edge, py, px, y, x);
+      bottom = AtEdge(edge, py, pb, y, bottom);
+    }
+    y = edge;
+  }
 }
 
 void TCustomSeries::DrawSegment(int valueIndex, int x, int y, TColor color, bool isLast,
@@ -207,6 +242,7 @@ void TCustomSeries::DrawPointer(int x, int y, TColor color, int valueIndex) {
   TCustomAxisPanel* chart = GetParentChart();
   TCanvas3D* canvas = CanvasOf(chart);
   if (!canvas || hidePointers_ || !pointer_->GetVisible()) return;
+  if (LastBeyondEdge && valueIndex == LastVisible) return;
   PreparePointer(valueIndex);
   pointer_->PrepareCanvas(canvas, color);
   const TSeriesPointerStyle style =

@@ -268,6 +268,7 @@ TLineSeries::TLineSeries(platform::TComponent* Owner) : TCustomSeries(Owner) {
   JoinPoints = true;
   GetPointer()->Hide();
   CentredFunctionPoint = false;
+  KeepEdgePoint = true;
 }
 
 THorizLineSeries::THorizLineSeries(platform::TComponent* Owner) : TLineSeries(Owner) {
@@ -306,6 +307,7 @@ TAreaSeries::TAreaSeries(platform::TComponent* Owner) : TCustomSeries(Owner) {
   SetDrawArea(true);
   GetPointer()->Hide();
   CentredFunctionPoint = false;
+  KeepEdgePoint = true;
 }
 
 TMultiArea TAreaSeries::GetMultiArea() const {

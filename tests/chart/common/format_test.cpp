@@ -49,6 +49,12 @@ TEST(FormatFloat, LibraryPictures) {
       {"0.0;(0.0);zero", 0, "zero"},
       {"0.00E-00", 12345, "1.23E04"},
       {"0.00E-00", 0.012345, "1.23E-02"},
+      // No picture: the value's shortest text.
+      {"", 12.5, "12.5"},
+      {"", 0.25, "0.25"},
+      {"", 0, "0"},
+      {"", -3.75, "-3.75"},
+      {";(0)", 2.5, "2.5"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(FormatFloat(c.format, c.value), c.text) << c.format << " of " << c.value;

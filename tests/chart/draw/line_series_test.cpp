@@ -5,10 +5,12 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chart/canvas/canvas3d.h"
 #include "chart/engine/axis.h"
+#include "chart/series/fast_line_series.h"
 #include "tests/chart/draw/recording_chart.h"
 #include "tests/chart/engine/engine_fixture.h"
 
@@ -100,6 +102,31 @@ TEST_F(EngineTest, LineSeriesStartsAtThePlotEdge) {
   s->SetInvertedStairs(true);
   c.Record();
   EXPECT_EQ(c.Paths(clBlue)[0], (Ints{10, 287, 10, 13, 29, 13}));
+}
+
+// Points (i, i) zoomed: joined series cross both edges; the one kept past the edge shows nothing.
+TEST_F(EngineTest, JoinedSeriesCrossBothEdgesOfAZoom) {
+  for (auto [lo, hi] : {std::pair{2.5, 7.5}, std::pair{4.2, 4.8}}) {
+    const size_t inside = lo == 2.5 ? 5 : 0;
+    LineChart c;
+    c.BottomAxis()->SetMinMax(lo, hi);
+    c.LeftAxis()->SetMinMax(0, 10);
+    TLineSeries* line = c.Add<TLineSeries>({}, clBlue);
+    TAreaSeries* area = c.Add<TAreaSeries>({}, clRed);
+    auto* fast = c.Add<chart::TFastLineSeries>({}, platform::clGreen);
+    for (int i = 0; i <= 10; ++i) line->AddXY(i, i), area->AddXY(i, i), fast->AddXY(i, i);
+    line->GetPointer()->Show();
+    line->GetPointer()->SetStyle(chart::psCircle);
+    line->Marks()->SetVisible(true);
+    c.Record();
+    const std::vector<Ints> paths = c.Paths(clBlue);
+    ASSERT_EQ(paths.size() + c.Only("Polygon").size(), 2 * inside + 2);
+    EXPECT_EQ((Ints{paths[0][0], paths.back().end()[-2], c.Only("Polygon").back().Args[4]}),
+              (Ints{10, 290, 290}));
+    EXPECT_NEAR(paths.back().back(), c.Y(hi), 1);
+    EXPECT_EQ(c.Only("Ellipse").size() + c.Only("TextOut").size(), 2 * inside);
+    EXPECT_EQ(c.Paths(platform::clGreen).back().back(), c.Y(static_cast<int>(hi) + 1));
+  }
 }
 
 TEST_F(EngineTest, AreaSeriesFillsDownToItsOrigin) {

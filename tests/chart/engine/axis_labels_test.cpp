@@ -44,6 +44,7 @@ TEST_F(EngineTest, AxisIncrements) {
       // Never finer than the last decimal the labels show.
       {"tiny range", 0, 0, {0, 1e-20}, 10, 0, 0, false, -5, 0.001},
       {"tiny range in exponents", 0, 0, {0, 1e-20}, 10, 0, 0, false, -5, 1e-12, "0.0E+0"},
+      {"tiny range, no picture", 0, 0, {0, 1e-20}, 10, 0, 0, false, -5, 1e-12, ""},
       {"six decimals", 0, 0, {0, 1e-4}, 10, 0, 0, false, -500, 1e-6, "0.######"},
       {"five bars, never half steps", 0, 0, {0, 1, 2, 3, 4}, 10, 0, 0, false, -10, 1},
       {"no room at all", 0, 100, {}, 10, 0, 0, false, -0, 0.001},

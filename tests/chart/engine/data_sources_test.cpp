@@ -89,10 +89,10 @@ TEST_F(DataSourcesTest, LinkedSeriesFollowTheirTriggers) {
     std::vector<double> copy, mean;
     int noInsertCount;
   } steps[] = {
-      {[&] { source->Add(10), source->Add(20), source->Add(30); }, {10, 20, 30}, {}, 0},
+      {[&] { source->Add(10), source->Add(20), source->Add(30); }, {10, 20, 30}, {15, 25}, 0},
       {[&] { source->BeginUpdate(), source->EndUpdate(); }, {10, 20, 30}, {15, 25}, 3},
-      {[&] { source->Add(40); }, {10, 20, 30, 40}, {15, 25}, 3},
-      {[&] { source->Delete(0); }, {20, 30, 40}, {15, 25}, 2},
+      {[&] { source->Add(40); }, {10, 20, 30, 40}, {15, 25, 35}, 3},
+      {[&] { source->Delete(0); }, {20, 30, 40}, {25, 35}, 2},
       {[&] { source->Delete(0, 1); }, {30, 40}, {35}, 2},
       {[&] { source->Clear(); }, {}, {}, 0},
   };
@@ -102,6 +102,16 @@ TEST_F(DataSourcesTest, LinkedSeriesFollowTheirTriggers) {
     EXPECT_EQ(Ys(mean), step.mean);
     EXPECT_EQ(noInsert->Count(), step.noInsertCount);
   }
+}
+
+// A copy in its own X order drops the point its source dropped (X 3, 1, 2 in arrival order).
+TEST_F(DataSourcesTest, CopyInItsOwnOrderDropsTheSamePoint) {
+  TChartSeries *source = NewSeries(), *copy = NewSeries();
+  source->XValues()->SetOrder(chart::loNone);
+  for (double x : {3, 1, 2}) source->AddXY(x, 10 * x);
+  copy->SetDataSource(source);
+  source->Delete(0);
+  EXPECT_EQ(Ys(copy), (std::vector<double>{10, 20}));
 }
 
 TEST_F(DataSourcesTest, CyclesAreRefused) {

@@ -109,6 +109,13 @@ TEST_F(EngineTest, PagesEdgeCases) {
          c.chart.NextPage();
          return whole == Range(-7, 103) && c.Of(c.chart.LeftAxis()) == Range(-7, -4);
        }},
+      {"an empty series adds nothing to an automatic range; all empty give 0..0",
+       [](C& c) {
+         TChartSeries* s = (c.Add(0), c.Add(5, 10));
+         const bool x = c.Of(c.chart.BottomAxis()) == Range(10, 14);
+         const bool y = c.Of(c.chart.LeftAxis()) == Range(-4, 103);
+         return x && y && (s->Clear(), c.Of(c.chart.BottomAxis()) == Range());
+       }},
       {"assigned settings bring no events; a page beyond the points windows inside them",
        [](C& c) {
          TChartSeries* s = c.Add(20);
