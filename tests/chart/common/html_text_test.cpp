@@ -12,6 +12,7 @@
 #include "platform/vcl/picture.h"
 
 using htmltest::HtmlScene;
+namespace gdi = platform::gdi;
 using platform::TColor;
 using platform::TFontStyles;
 
@@ -274,15 +275,43 @@ TEST(HtmlText, SubscriptSuperscriptCentringRuleAndTheCanvasHook) {
   EXPECT_EQ(drawn[2].Font.Height, -11);
   EXPECT_EQ(chart::HtmlTextExtent(s.canvas, "H<SUB>2</SUB>O").Height, fh + fhSmall / 2);
 
-  // Centred pieces are centred together on the canvas.
-  s.Clear();
-  chart::HtmlTextOut(s.canvas, 10, 20, "<CENTER>ab<B>cd</B></CENTER>");
-  drawn = s.Texts();
-  ASSERT_EQ(drawn.size(), 2u);
-  const int wab = s.canvas.TextWidth("ab");
-  const int wcd = s.WidthIn("cd", htmltest::Bold);
-  EXPECT_EQ(drawn[0].X, 150 - (wab + wcd) / 2);
-  EXPECT_EQ(drawn[1].X, drawn[0].X + wab);
+  // A centred run is centred in the text's own box, as wide as its widest line, without passing
+  // what stands before it; the box starts at x, is centred on it or ends at it, as the canvas'
+  // alignment says. The starts of the texts drawn, at x 100:
+  const int wab = s.canvas.TextWidth("ab"), wx = s.canvas.TextWidth("x");
+  const int wl = s.canvas.TextWidth("a longer line");
+  const struct {
+    unsigned Align;
+    std::string Html;
+    std::vector<int> Starts;
+    int Width;
+  } centring[] = {
+      {gdi::TA_LEFT, "<CENTER>ab</CENTER>", {100}, wab},
+      {gdi::TA_LEFT, "<CENTER>ab</CENTER><BR>a longer line", {100 + (wl - wab) / 2, 100}, wl},
+      {gdi::TA_LEFT, "x<CENTER>ab</CENTER><BR>ab", {100, 100 + wx, 100}, wx + wab},
+      {gdi::TA_CENTER, "<CENTER>ab</CENTER>", {100 - wab / 2}, wab},
+      {gdi::TA_CENTER,
+       "x<CENTER>ab<BR>a longer line",
+       {100 - (wx + wab) / 2, 100 - (wx + wab) / 2 + wx, 100 - wl / 2},
+       wl},
+      {gdi::TA_RIGHT, "ab<BR>a longer line", {100 - wab, 100 - wl}, wl},
+  };
+  for (const auto& c : centring) {
+    SCOPED_TRACE(c.Html);
+    s.Clear();
+    s.canvas.SetTextAlign(c.Align);
+    chart::HtmlTextOut(s.canvas, 100, 20, c.Html);
+    std::vector<int> starts;
+    for (const auto& d : s.Texts()) {
+      const int w = s.canvas.TextWidth(d.Text);
+      starts.push_back(d.X - (c.Align == gdi::TA_CENTER  ? w / 2
+                              : c.Align == gdi::TA_RIGHT ? w
+                                                         : 0));
+    }
+    EXPECT_EQ(starts, c.Starts);
+    EXPECT_EQ(chart::HtmlTextExtent(s.canvas, c.Html).Width, c.Width);
+  }
+  s.canvas.SetTextAlign(gdi::TA_LEFT);
 
   // The rule takes a line of its own.
   s.Clear();
