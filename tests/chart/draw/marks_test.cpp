@@ -14,7 +14,10 @@
 #include "chart/component/chart.h"
 #include "chart/engine/engine_globals.h"
 #include "chart/engine/series_pointer.h"
+#include "chart/series/bar_series.h"
+#include "chart/series/line_series.h"
 #include "platform/vcl/export_targets.h"
+#include "tests/chart/draw/recording_chart.h"
 #include "tests/chart/engine/engine_fixture.h"
 
 namespace enginetest {
@@ -137,8 +140,9 @@ TEST_F(EngineTest, MarksPlacementAndText) {
         // Centre of (42, 30)-(80, 50) is (61, 40); at angle 0 below the frame's width 1.
         const V flat = draw(0), turned = draw(90);
         EXPECT_EQ(flat, (V{{61, 31}, {61, 31 + fh}, {61, 31 + 2 * fh}}));
-        // d = i * fh + 40 - 50, at (61 + d + 1, 40).
-        EXPECT_EQ(turned, (V{{52, 40}, {52 + fh, 40}, {52 + 2 * fh, 40}}));
+        // d = i * fh + 40 - 50, at (61 + d + 1, 40), 10 higher: turned, the box, 40 high, stands
+        // on the callout's end (60, 50).
+        EXPECT_EQ(turned, (V{{52, 30}, {52 + fh, 30}, {52 + 2 * fh, 30}}));
       },
       [](MarksChart& c) {  // the callout runs from the point to the box, drawn before it
         PlainBoxes(c.marks);
@@ -175,6 +179,74 @@ TEST_F(EngineTest, MarksPlacementAndText) {
     SCOPED_TRACE(i);
     MarksChart c;
     cases[i](c);
+  }
+}
+
+// Marks over their points and inside the chart (400 x 250; 600 x 400 for HTML, whose mark must
+// stand where the plain one does): the boxes as drawn, turned ones as their polygons' bounds, and
+// where the texts "AB" go. A turned mark on a bar whose top is at 146 (axis fixed at 0..209)
+// stands on its callout's end at 126.
+TEST_F(EngineTest, MarksStandOverTheirPointsInsideTheChart) {
+  const std::string two = "two" + std::string(1, chart::PlotLineSeparator) + "lines";
+  const struct {
+    int Kind, Angle;  // 0 bar, 1 horizontal bar, 2 line
+    std::vector<double> Values;
+    std::string Text;
+    V Boxes, Xs;  // Boxes empty: each inside the chart
+  } cases[] = {
+      {1, 0, {-50, 50}, "", {}, {}},
+      {0, 0, {10, 50}, two, {}, {}},
+      {2, 0, {10, 50, 30}, "", {}, {}},
+      {0, 90, {10, 50}, "a long label", {}, {}},
+      {1, 270, {-50, 50}, "a long label", {}, {}},
+      {0, 90, {74}, "a long label", {{207, 59, 221, 127}}, {}},
+      {0, 270, {74}, "a long label", {{207, 59, 221, 127}}, {}},
+      {0, 0, {1, 2, 3}, "<CENTER>AB</CENTER>", {}, {{132, 309, 486}}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.Text + std::to_string(k.Kind) + " " + std::to_string(k.Angle));
+    const bool html = !k.Xs.empty();
+    AxisChart c(html ? 600 : 400, html ? 400 : 250);
+    chart::TChartSeries* s = [&]() -> chart::TChartSeries* {
+      if (k.Kind == 0) return c.New<chart::TBarSeries>();
+      if (k.Kind == 1) return c.New<chart::THorizBarSeries>();
+      return c.New<chart::TLineSeries>();
+    }();
+    for (double v : k.Values) s->Add(v);
+    s->Marks()->SetVisible(true);
+    s->Marks()->SetStyle(chart::smsValue);
+    s->Marks()->SetAngle(k.Angle);
+    if (k.Values.size() == 1) c.LeftAxis()->SetMinMax(0, 209);
+    std::vector<V> shown;  // boxes, then the texts' places, in HTML and then plain
+    for (const std::string& text :
+         html ? std::vector<std::string>{k.Text, "AB"} : std::vector{k.Text}) {
+      if (!text.empty()) s->OnGetMarkText = [text](auto*, int, std::string& t) { t = text; };
+      s->Marks()->SetTextFormat(html && text != "AB" ? chart::ttfHtml : chart::ttfNormal);
+      c.Record();
+      V boxes, xs(1);
+      for (const auto& p : c.Args("Polygon"))
+        boxes.push_back({std::min(p[0], p[4]), std::min(p[1], p[5]), std::max(p[0], p[4]),
+                         std::max(p[1], p[5])});
+      for (int i = 0; k.Angle == 0 && i < s->Count(); ++i) {
+        const platform::TRect b = s->Marks()->Positions().Get(i)->Bounds();
+        boxes.push_back({b.Left, b.Top, b.Right, b.Bottom});
+      }
+      for (const auto& t : c.Only("TextOut"))
+        if (t.Text == "AB") xs[0].push_back(t.Args[0]);
+      shown.insert(shown.end(), {boxes, xs});
+    }
+    const platform::TRect r = c.ChartRect;  // along the value axis
+    for (const auto& b : shown[0])
+      EXPECT_TRUE(k.Kind == 1 ? b[0] >= r.Left && b[2] <= r.Right
+                              : b[1] >= r.Top && b[3] <= r.Bottom)
+          << b[0] << " " << b[1] << " " << b[2] << " " << b[3];
+    if (!k.Boxes.empty()) {
+      EXPECT_EQ(shown[0], k.Boxes);
+    }
+    if (!html) continue;
+    EXPECT_EQ(shown[1], k.Xs);
+    EXPECT_EQ(shown[2], shown[0]);
+    EXPECT_EQ(shown[3], shown[1]);
   }
 }
 
