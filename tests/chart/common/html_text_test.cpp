@@ -6,6 +6,7 @@
 
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "html_test_support.h"
@@ -279,37 +280,26 @@ TEST(HtmlText, SubscriptSuperscriptCentringRuleAndTheCanvasHook) {
   // what stands before it; the box starts at x, is centred on it or ends at it, as the canvas'
   // alignment says. The starts of the texts drawn, at x 100:
   const int wab = s.canvas.TextWidth("ab"), wx = s.canvas.TextWidth("x");
-  const int wl = s.canvas.TextWidth("a longer line");
-  const struct {
-    unsigned Align;
-    std::string Html;
-    std::vector<int> Starts;
-    int Width;
-  } centring[] = {
+  const int wl = s.canvas.TextWidth("a longer line"), c0 = 100 - (wx + wab) / 2;
+  const std::tuple<unsigned, std::string, std::vector<int>, int> centring[] = {
       {gdi::TA_LEFT, "<CENTER>ab</CENTER>", {100}, wab},
       {gdi::TA_LEFT, "<CENTER>ab</CENTER><BR>a longer line", {100 + (wl - wab) / 2, 100}, wl},
       {gdi::TA_LEFT, "x<CENTER>ab</CENTER><BR>ab", {100, 100 + wx, 100}, wx + wab},
       {gdi::TA_CENTER, "<CENTER>ab</CENTER>", {100 - wab / 2}, wab},
-      {gdi::TA_CENTER,
-       "x<CENTER>ab<BR>a longer line",
-       {100 - (wx + wab) / 2, 100 - (wx + wab) / 2 + wx, 100 - wl / 2},
-       wl},
+      {gdi::TA_CENTER, "x<CENTER>ab<BR>a longer line", {c0, c0 + wx, 100 - wl / 2}, wl},
       {gdi::TA_RIGHT, "ab<BR>a longer line", {100 - wab, 100 - wl}, wl},
   };
-  for (const auto& c : centring) {
-    SCOPED_TRACE(c.Html);
+  for (const auto& [align, html, want, width] : centring) {
+    SCOPED_TRACE(html);
     s.Clear();
-    s.canvas.SetTextAlign(c.Align);
-    chart::HtmlTextOut(s.canvas, 100, 20, c.Html);
+    s.canvas.SetTextAlign(align);
+    chart::HtmlTextOut(s.canvas, 100, 20, html);
     std::vector<int> starts;
-    for (const auto& d : s.Texts()) {
-      const int w = s.canvas.TextWidth(d.Text);
-      starts.push_back(d.X - (c.Align == gdi::TA_CENTER  ? w / 2
-                              : c.Align == gdi::TA_RIGHT ? w
-                                                         : 0));
-    }
-    EXPECT_EQ(starts, c.Starts);
-    EXPECT_EQ(chart::HtmlTextExtent(s.canvas, c.Html).Width, c.Width);
+    for (const auto& d : s.Texts())  // drawn from x less the width, or half of it, or x
+      starts.push_back(d.X - s.canvas.TextWidth(d.Text) / (align == gdi::TA_CENTER ? 2 : 1) *
+                                 (align != gdi::TA_LEFT));
+    EXPECT_EQ(starts, want);
+    EXPECT_EQ(chart::HtmlTextExtent(s.canvas, html).Width, width);
   }
   s.canvas.SetTextAlign(gdi::TA_LEFT);
 

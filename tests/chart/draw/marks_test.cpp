@@ -182,71 +182,61 @@ TEST_F(EngineTest, MarksPlacementAndText) {
   }
 }
 
-// Marks over their points and inside the chart (400 x 250; 600 x 400 for HTML, whose mark must
-// stand where the plain one does): the boxes as drawn, turned ones as their polygons' bounds, and
-// where the texts "AB" go. A turned mark on a bar whose top is at 146 (axis fixed at 0..209)
-// stands on its callout's end at 126.
+// Marks over their points and inside the chart, on 400 x 250: the boxes as drawn (turned ones as
+// their polygons' bounds). A turned mark on a bar whose top is at 146 (axis fixed at 0..209)
+// stands on its callout's end at 126; centred HTML marks on 600 x 400 stand where plain ones do.
 TEST_F(EngineTest, MarksStandOverTheirPointsInsideTheChart) {
   const std::string two = "two" + std::string(1, chart::PlotLineSeparator) + "lines";
+  const V plainAB = {{118, 227, 145, 241}, {295, 123, 322, 137}, {472, 19, 499, 33}};
   const struct {
     int Kind, Angle;  // 0 bar, 1 horizontal bar, 2 line
     std::vector<double> Values;
     std::string Text;
-    V Boxes, Xs;  // Boxes empty: each inside the chart
+    V Boxes;                   // empty: each inside the chart along the value axis
+    std::vector<int> Xs = {};  // where HTML texts go
   } cases[] = {
-      {1, 0, {-50, 50}, "", {}, {}},
-      {0, 0, {10, 50}, two, {}, {}},
-      {2, 0, {10, 50, 30}, "", {}, {}},
-      {0, 90, {10, 50}, "a long label", {}, {}},
-      {1, 270, {-50, 50}, "a long label", {}, {}},
-      {0, 90, {74}, "a long label", {{207, 59, 221, 127}}, {}},
-      {0, 270, {74}, "a long label", {{207, 59, 221, 127}}, {}},
-      {0, 0, {1, 2, 3}, "<CENTER>AB</CENTER>", {}, {{132, 309, 486}}},
+      {1, 0, {-50, 50}, "", {}},
+      {0, 0, {10, 50}, two, {}},
+      {2, 0, {10, 50, 30}, "", {}},
+      {0, 90, {10, 50}, "a long label", {}},
+      {1, 270, {-50, 50}, "a long label", {}},
+      {0, 90, {74}, "a long label", {{207, 59, 221, 127}}},
+      {0, 270, {74}, "a long label", {{207, 59, 221, 127}}},
+      {0, 0, {1, 2, 3}, "<CENTER>AB</CENTER>", plainAB, {132, 309, 486}},
   };
   for (const auto& k : cases) {
-    SCOPED_TRACE(k.Text + std::to_string(k.Kind) + " " + std::to_string(k.Angle));
-    const bool html = !k.Xs.empty();
-    AxisChart c(html ? 600 : 400, html ? 400 : 250);
-    chart::TChartSeries* s = [&]() -> chart::TChartSeries* {
-      if (k.Kind == 0) return c.New<chart::TBarSeries>();
-      if (k.Kind == 1) return c.New<chart::THorizBarSeries>();
-      return c.New<chart::TLineSeries>();
-    }();
+    SCOPED_TRACE(k.Text + " " + std::to_string(k.Kind) + " " + std::to_string(k.Angle));
+    AxisChart c(k.Xs.empty() ? 400 : 600, k.Xs.empty() ? 250 : 400);
+    chart::TChartSeries* s =
+        k.Kind == 2   ? static_cast<chart::TChartSeries*>(c.New<chart::TLineSeries>())
+        : k.Kind == 1 ? static_cast<chart::TChartSeries*>(c.New<chart::THorizBarSeries>())
+                      : c.New<chart::TBarSeries>();
     for (double v : k.Values) s->Add(v);
     s->Marks()->SetVisible(true);
     s->Marks()->SetStyle(chart::smsValue);
     s->Marks()->SetAngle(k.Angle);
+    s->Marks()->SetTextFormat(k.Xs.empty() ? chart::ttfNormal : chart::ttfHtml);
+    if (!k.Text.empty()) s->OnGetMarkText = [&](auto*, int, std::string& t) { t = k.Text; };
     if (k.Values.size() == 1) c.LeftAxis()->SetMinMax(0, 209);
-    std::vector<V> shown;  // boxes, then the texts' places, in HTML and then plain
-    for (const std::string& text :
-         html ? std::vector<std::string>{k.Text, "AB"} : std::vector{k.Text}) {
-      if (!text.empty()) s->OnGetMarkText = [text](auto*, int, std::string& t) { t = text; };
-      s->Marks()->SetTextFormat(html && text != "AB" ? chart::ttfHtml : chart::ttfNormal);
-      c.Record();
-      V boxes, xs(1);
-      for (const auto& p : c.Args("Polygon"))
-        boxes.push_back({std::min(p[0], p[4]), std::min(p[1], p[5]), std::max(p[0], p[4]),
-                         std::max(p[1], p[5])});
-      for (int i = 0; k.Angle == 0 && i < s->Count(); ++i) {
-        const platform::TRect b = s->Marks()->Positions().Get(i)->Bounds();
-        boxes.push_back({b.Left, b.Top, b.Right, b.Bottom});
-      }
-      for (const auto& t : c.Only("TextOut"))
-        if (t.Text == "AB") xs[0].push_back(t.Args[0]);
-      shown.insert(shown.end(), {boxes, xs});
+    c.Record();
+    V boxes;
+    for (const auto& p : c.Args("Polygon"))
+      boxes.push_back(
+          {std::min(p[0], p[4]), std::min(p[1], p[5]), std::max(p[0], p[4]), std::max(p[1], p[5])});
+    for (int i = 0; k.Angle == 0 && i < s->Count(); ++i) {
+      const platform::TRect b = s->Marks()->Positions().Get(i)->Bounds();
+      boxes.push_back({b.Left, b.Top, b.Right, b.Bottom});
     }
-    const platform::TRect r = c.ChartRect;  // along the value axis
-    for (const auto& b : shown[0])
+    std::vector<int> xs;
+    for (const auto& t : c.Only("TextOut"))
+      if (t.Text == "AB") xs.push_back(t.Args[0]);
+    const platform::TRect r = c.ChartRect;
+    for (const auto& b : boxes)
       EXPECT_TRUE(k.Kind == 1 ? b[0] >= r.Left && b[2] <= r.Right
                               : b[1] >= r.Top && b[3] <= r.Bottom)
           << b[0] << " " << b[1] << " " << b[2] << " " << b[3];
-    if (!k.Boxes.empty()) {
-      EXPECT_EQ(shown[0], k.Boxes);
-    }
-    if (!html) continue;
-    EXPECT_EQ(shown[1], k.Xs);
-    EXPECT_EQ(shown[2], shown[0]);
-    EXPECT_EQ(shown[3], shown[1]);
+    EXPECT_EQ(k.Boxes.empty() ? V{} : boxes, k.Boxes);
+    EXPECT_EQ(xs, k.Xs);
   }
 }
 
