@@ -64,9 +64,19 @@ struct Piece {
   int Shift = 0;       // sub- and superscript offset from the line's bottom
   long long Drop = 0;  // how far images before it on its line moved it down
   bool Centred = false;
+  long long Offset = 0;  // from its line's start, before the line is placed
   int X = 0;
   int Y = 0;
 };
+
+// The pieces placed_[First, End) of one line, and their width.
+struct LineSpan {
+  size_t First = 0;
+  size_t End = 0;
+  long long Width = 0;
+};
+
+enum class Align { Left, Centre, Right };
 
 struct Pushed {
   FontState Font;
@@ -133,7 +143,7 @@ int Clamp(long long v) {
 class Layout {
  public:
   Layout(TPlotCanvas& canvas, int x, int y)
-      : canvas_(canvas), font_(*canvas.Font), startX_(x), startY_(y), top_(y), right_(x) {}
+      : canvas_(canvas), font_(*canvas.Font), startX_(x), startY_(y), top_(y) {}
 
   void Run(const std::string& text) {
     size_t pos = 0;
@@ -157,10 +167,34 @@ class Layout {
     Flush(false);
   }
 
-  THtmlSize Extent() const {
-    return {Clamp(std::max<long long>(0, right_ - startX_)), Clamp(top_ - startY_)};
+  THtmlSize Extent() const { return {Clamp(widest_), Clamp(top_ - startY_)}; }
+
+  // The text's box is as wide as its widest line and stands at x as the alignment puts a text:
+  // from it, centred on it or ending at it. Each line is aligned so in the box; with the text
+  // starting at x, a centred run is centred in the box, keeping its order with the pieces beside
+  // it.
+  const std::vector<Piece>& Place(Align align) {
+    const long long boxLeft =
+        align == Align::Left ? startX_ : startX_ - (align == Align::Centre ? widest_ / 2 : widest_);
+    for (const LineSpan& line : lines_) {
+      const long long start = align == Align::Left     ? startX_
+                              : align == Align::Centre ? startX_ - line.Width / 2
+                                                       : startX_ - line.Width;
+      long long shift = 0;
+      for (size_t i = line.First; i < line.End; ++i) {
+        Piece& r = placed_[i];
+        const long long at = start + r.Offset + shift;
+        if (align == Align::Left && r.Centred && (i == line.First || !placed_[i - 1].Centred)) {
+          long long group = 0;
+          for (size_t j = i; j < line.End && placed_[j].Centred; ++j) group += Advance(placed_[j]);
+          const long long latest = boxLeft + widest_ - (line.Width - r.Offset);
+          shift += std::clamp(boxLeft + (widest_ - group) / 2, at, std::max(at, latest)) - at;
+        }
+        r.X = Clamp(start + r.Offset + shift);
+      }
+    }
+    return placed_;
   }
-  const std::vector<Piece>& Placed() const { return placed_; }
 
  private:
   void Handle(std::string_view token) {
@@ -324,18 +358,20 @@ class Layout {
     Flush(false);
     Piece r;
     r.Kind = RunKind::Rule;
-    r.X = startX_;
     r.Y = Clamp(top_);
     r.Width = kRuleLength;
-    right_ = std::max<long long>(right_, startX_ + kRuleLength);
+    lines_.push_back({placed_.size(), placed_.size() + 1, kRuleLength});
+    widest_ = std::max<long long>(widest_, kRuleLength);
     placed_.push_back(std::move(r));
     top_ += canvas_.GetFontHeight();
   }
 
+  static long long Advance(const Piece& r) { return r.Kind == RunKind::Placeholder ? 0 : r.Width; }
+
   // Ends the line: its texts stand on a common bottom (sub- and superscripts off it by their
-  // offset), images hang from its top, each piece lower by the images before it, centred pieces
-  // are centred together, and the next line starts below the lowest. A break on a line without
-  // text advances by the font height.
+  // offset), images hang from its top, each piece lower by the images before it, and the next
+  // line starts below the lowest. A break on a line without text advances by the font height.
+  // Across, the pieces follow each other; Place puts the line in the text's box.
   void Flush(bool isBreak) {
     if (line_.empty()) {
       if (isBreak) top_ += canvas_.GetFontHeight();
@@ -355,25 +391,17 @@ class Layout {
       above = std::max(above, -(height - r.Height + r.Shift));
       below = std::max(below, r.Shift);
     }
-    const auto advance = [](const Piece& r) {
-      return r.Kind == RunKind::Placeholder ? 0 : r.Width;
-    };
-    const int middle = (canvas_.Bounds.Left + canvas_.Bounds.Right) / 2;
-    long long x = startX_;
-    for (size_t i = 0; i < line_.size(); ++i) {
-      Piece& r = line_[i];
-      if (r.Centred && (i == 0 || !line_[i - 1].Centred)) {
-        long long group = 0;
-        for (size_t j = i; j < line_.size() && line_[j].Centred; ++j) group += advance(line_[j]);
-        x = middle - group / 2;
-      }
-      r.X = Clamp(x);
+    LineSpan span{placed_.size(), placed_.size(), 0};
+    for (Piece& r : line_) {
+      r.Offset = span.Width;
       const long long lineTop = top_ + r.Drop + above;
       r.Y = Clamp(r.Kind == RunKind::Text ? lineTop + height - r.Height + r.Shift : lineTop);
-      x += advance(r);
-      right_ = std::max(right_, x);
+      span.Width += Advance(r);
       placed_.push_back(std::move(r));
     }
+    span.End = placed_.size();
+    widest_ = std::max(widest_, span.Width);
+    lines_.push_back(span);
     top_ += above + height + below + drop_;
     drop_ = 0;
     line_.clear();
@@ -385,7 +413,7 @@ class Layout {
   const int startY_;
   // Wide enough that no amount of text overflows them; clamped where they leave.
   long long top_;  // of the line being laid out
-  long long right_;
+  long long widest_ = 0;
   int shift_ = 0;
   long long drop_ = 0;  // of the line being laid out, by its loaded images
   bool centring_ = false;
@@ -395,17 +423,23 @@ class Layout {
   std::vector<std::string> styles_;
   std::vector<Piece> line_;
   std::vector<Piece> placed_;
+  std::vector<LineSpan> lines_;
 };
 
-void Draw(TPlotCanvas& canvas, const std::vector<Piece>& runs) {
+// Texts go out in the canvas' own alignment, from the point that puts them where placed.
+void Draw(TPlotCanvas& canvas, const std::vector<Piece>& runs, Align align) {
   platform::TPen& pen = *canvas.Pen;
   platform::TBrush& brush = *canvas.Brush;
   for (const Piece& r : runs) {
     switch (r.Kind) {
-      case RunKind::Text:
+      case RunKind::Text: {
         r.Font.ApplyTo(*canvas.Font);
-        canvas.TextOut(r.X, r.Y, r.Text);
+        const long long at = align == Align::Left     ? r.X
+                             : align == Align::Centre ? r.X + r.Width / 2LL
+                                                      : r.X + static_cast<long long>(r.Width);
+        canvas.TextOut(Clamp(at), r.Y, r.Text);
         break;
+      }
       case RunKind::Graphic:
         if (r.Graphic->GetWidth() == r.Width && r.Graphic->GetHeight() == r.Height)
           canvas.Draw(r.X, r.Y, r.Graphic.get());
@@ -479,12 +513,16 @@ void HtmlTextOut(TPlotCanvas& canvas, int x, int y, const std::string& text) {
     canvas.TextOut(x, y, text);
     return;
   }
+  const unsigned across = canvas.GetTextAlign() & TA_CENTER;
+  const Align align = across == TA_CENTER  ? Align::Centre
+                      : across == TA_RIGHT ? Align::Right
+                                           : Align::Left;
   const platform::TPenStyle penStyle = canvas.Pen->GetStyle();
   const int penWidth = canvas.Pen->GetWidth();
   const TColor penColor = canvas.Pen->GetColor();
   const platform::TBrushStyle brushStyle = canvas.Brush->GetStyle();
   const TColor brushColor = canvas.Brush->GetColor();
-  Draw(canvas, layout.Placed());
+  Draw(canvas, layout.Place(align), align);
   canvas.Pen->SetStyle(penStyle);
   canvas.Pen->SetWidth(penWidth);
   canvas.Pen->SetColor(penColor);

@@ -43,6 +43,8 @@ struct THtmlSize {
 // image moves what follows right by its width and down by its height; a placeholder drawn for
 // one that cannot be had takes no room.
 THtmlSize HtmlTextExtent(TPlotCanvas& canvas, const std::string& text);
+// Draws the text in a box of that size that starts at x, is centred on it or ends at it, as the
+// canvas' text alignment says; a <CENTER> run is centred in that box.
 void HtmlTextOut(TPlotCanvas& canvas, int x, int y, const std::string& text);
 
 // Makes TPlotCanvas::TextOut(..., true) draw through HtmlTextOut. Use-counted with the

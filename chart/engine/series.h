@@ -48,6 +48,12 @@ using TSeriesOnAfterAdd = std::function<void(TChartSeries* Sender, int ValueInde
 using TSeriesOnClear = std::function<void(TChartSeries* Sender)>;
 using TSeriesOnGetMarkText =
     std::function<void(TChartSeries* Sender, int ValueIndex, std::string& MarkText)>;
+// The size of a mark's box, in pixels.
+struct TMarkSize {
+  int Width = 0;
+  int Height = 0;
+};
+
 // Called once per sub-gallery entry with its caption.
 using TAddSubChart = std::function<void(const std::string& caption)>;
 
@@ -308,6 +314,13 @@ class TChartSeries : public TCustomChartSeries {
   virtual bool DrawValuesForward() const;
   virtual bool DrawSeriesForward(int valueIndex) const;
   int FirstDisplayedIndex() const { return DrawValuesForward() ? FirstVisible : LastVisible; }
+  // Point i's mark box as DrawMarks measures it: its text (every line) with the padding and the
+  // symbol, and the frame when withFrame; the mark's font is left on the canvas. False when the
+  // point shows no mark.
+  bool MarkBoxSize(int valueIndex, bool withFrame, std::string& text, TMarkSize& size);
+  // The widest and the tallest of those boxes over the points, turned by the marks' Angle; 0
+  // where none shows.
+  TMarkSize LargestMarkBox(bool withFrame);
   // Measures, places and draws the marks of the visible points.
   void DrawMarks();
   virtual void DrawMark(int valueIndex, const std::string& text, TSeriesMarkPosition& position);

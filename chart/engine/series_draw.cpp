@@ -101,61 +101,94 @@ bool TChartSeries::DrawSeriesForward(int /*valueIndex*/) const {
 
 // ---- Marks --------------------------------------------------------------------------------------
 
+bool TChartSeries::MarkBoxSize(int valueIndex, bool withFrame, std::string& text, TMarkSize& size) {
+  TCustomAxisPanel* chart = GetParentChart();
+  if (!chart || !chart->GetCanvas3D()) return false;
+  TCanvas3D& canvas = *chart->GetCanvas3D();
+  TSeriesMarks& marks = *marks_;
+  if (valueIndex % std::max(1, marks.GetDrawEvery()) != 0 || IsNull(valueIndex)) return false;
+  text = GetMarkText(valueIndex);
+  if (text.empty()) return false;
+  TPlotCustomShape* item = marks.MarkItem(valueIndex);
+  if (!item || !item->GetVisible()) return false;
+  canvas.AssignFont(item->GetFont());
+  if (chart->GetView3D() && !canvas.GetSupports3DText() &&
+      chart->GetView3DOptions()->GetZoomText() && chart->GetView3DOptions()->GetZoom() != 100 &&
+      canvas.Font) {
+    const long double zoomed = static_cast<long double>(canvas.Font->GetSize()) *
+                               chart->GetView3DOptions()->GetZoom() * 0.01L;
+    canvas.Font->SetSize(std::max(1, PlotClampPixel(zoomed)));
+  }
+  const int fontHeight = canvas.GetFontHeight();
+  long long width, height;
+  // Measured as DrawText writes it: in the marks' format, not the item's.
+  if (marks.GetTextFormat() == ttfHtml) {
+    const THtmlSize extent = HtmlTextExtent(canvas, text);
+    width = extent.Width;
+    height = extent.Height;
+  } else {
+    int lines = 0;
+    width = chart->MultiLineTextWidth(text, lines);
+    height = static_cast<long long>(lines) * fontHeight;
+  }
+  width += canvas.TextWidth("W");
+  const TSeriesMarksSymbol* symbol = marks.SymbolIfAny();
+  if (symbol && symbol->ShouldDraw()) width += fontHeight - 4;
+  if (withFrame) {
+    const TChartPen* frame = item->GetFrame();
+    const long long grow = frame && frame->GetVisible() ? 2LL * frame->GetWidth() : 1;
+    width += grow;
+    height += grow;
+  }
+  size = TMarkSize{Sat(width), Sat(height)};
+  return true;
+}
+
+TMarkSize TChartSeries::LargestMarkBox(bool withFrame) {
+  TMarkSize largest;
+  std::string text;
+  const int angle = marks_->GetAngle() % 360;
+  for (int i = 0; i < Count(); ++i) {
+    TMarkSize size;
+    if (!MarkBoxSize(i, withFrame, text, size)) continue;
+    if (angle != 0) {
+      // Turned, the box covers the bounds of its turned corners.
+      const TFourPoints p = RectToFourPoints(TRect{0, 0, size.Width, size.Height}, angle);
+      const auto [left, right] = std::minmax({p[0].X, p[1].X, p[2].X, p[3].X});
+      const auto [top, bottom] = std::minmax({p[0].Y, p[1].Y, p[2].Y, p[3].Y});
+      size = TMarkSize{right - left, bottom - top};
+    }
+    largest.Width = std::max(largest.Width, size.Width);
+    largest.Height = std::max(largest.Height, size.Height);
+  }
+  return largest;
+}
+
 void TChartSeries::DrawMarks() {
   TCustomAxisPanel* chart = GetParentChart();
   if (!chart || FirstVisible < 0) return;
   TCanvas3D& canvas = *chart->GetCanvas3D();
   TSeriesMarks& marks = *marks_;
-  const int every = std::max(1, marks.GetDrawEvery());
-  const bool zoomFont = chart->GetView3D() && !canvas.GetSupports3DText() &&
-                        chart->GetView3DOptions()->GetZoomText() &&
-                        chart->GetView3DOptions()->GetZoom() != 100;
   TSeriesMarkPosition position;
+  std::string text;
   const int last = LastBeyondEdge ? LastVisible - 1 : LastVisible;
   for (int i = FirstVisible; i <= last && i < Count(); ++i) {
-    if (i % every != 0 || IsNull(i)) continue;
-    const std::string text = GetMarkText(i);
-    if (text.empty()) continue;
-    TPlotCustomShape* item = marks.MarkItem(i);
-    if (!item || !item->GetVisible()) continue;
-    canvas.AssignFont(item->GetFont());
-    if (zoomFont && canvas.Font) {
-      const long double zoomed = static_cast<long double>(canvas.Font->GetSize()) *
-                                 chart->GetView3DOptions()->GetZoom() * 0.01L;
-      canvas.Font->SetSize(std::max(1, PlotClampPixel(zoomed)));
-    }
+    TMarkSize size;
+    if (!MarkBoxSize(i, true, text, size)) continue;
     const int fontHeight = canvas.GetFontHeight();
-    long long width, height;
-    // Measured as DrawText writes it: in the marks' format, not the item's.
-    if (marks.GetTextFormat() == ttfHtml) {
-      const THtmlSize size = HtmlTextExtent(canvas, text);
-      width = size.Width;
-      height = size.Height;
-    } else {
-      int lines = 0;
-      width = chart->MultiLineTextWidth(text, lines);
-      height = static_cast<long long>(lines) * fontHeight;
-    }
-    width += canvas.TextWidth("W");
-    const TSeriesMarksSymbol* symbol = marks.SymbolIfAny();
-    const bool withSymbol = symbol && symbol->ShouldDraw();
-    if (withSymbol) width += fontHeight - 4;
-    TChartPen* frame = item->GetFrame();
-    if (frame) canvas.AssignVisiblePen(frame);
-    const long long grow = frame && frame->GetVisible() ? 2LL * frame->GetWidth() : 1;
-    width += grow;
-    height += grow;
+    if (TChartPen* frame = marks.MarkItem(i)->GetFrame()) canvas.AssignVisiblePen(frame);
 
     position = TSeriesMarkPosition{};
-    position.Width = Sat(width);
-    position.Height = Sat(height);
+    position.Width = size.Width;
+    position.Height = size.Height;
     const int x = CalcXPos(i);
     const int y = CalcYPos(i);
     position.ArrowStart = TPoint{x, y};
     position.ArrowEnd = TPoint{x, y};
     position.TopLeft = TPoint{Sat(x - static_cast<long long>(position.Width / 2)),
                               Sat(static_cast<long long>(y) - position.Height + 1)};
-    if (withSymbol) {
+    const TSeriesMarksSymbol* symbol = marks.SymbolIfAny();
+    if (symbol && symbol->ShouldDraw()) {
       TSeriesMarksSymbol* s = marks.GetSymbol();
       s->ShapeBounds.Left = Sat(position.TopLeft.X + 2LL);
       s->ShapeBounds.Top = Sat(static_cast<long long>(y) - position.Height + 3);

@@ -2,6 +2,7 @@
 // text lines, moving marks off each other, and finding the mark under the mouse.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -36,6 +37,22 @@ bool Overlap(const TRect& a, const TRect& b) {
 
 int NormalAngle(int angle) {
   return ((angle % 360) + 360) % 360;
+}
+
+// A box turned about its centre reaches past the edge of the unturned box that faces the point,
+// where the callout meets it; this moves it back along the callout so that its own edge nearest
+// the point stands there, as the unturned box does. (dx, dy) leads from the point to the centre.
+TPoint StandOnCallout(const TRect& r, long long dx, long long dy, int angle) {
+  if (angle == 0 || (dx == 0 && dy == 0)) return TPoint{0, 0};
+  const TFourPoints p = RectToFourPoints(r, angle);
+  const auto [minX, maxX] = std::minmax({p[0].X, p[1].X, p[2].X, p[3].X});
+  const auto [minY, maxY] = std::minmax({p[0].Y, p[1].Y, p[2].Y, p[3].Y});
+  // The box lies off the point most steeply across its top or bottom edge, or across a side.
+  const long long w = static_cast<long long>(r.Right) - r.Left;
+  const long long h = static_cast<long long>(r.Bottom) - r.Top;
+  if (std::llabs(dy) * w >= std::llabs(dx) * h)
+    return TPoint{0, dy < 0 ? r.Bottom - maxY : r.Top - minY};
+  return TPoint{dx > 0 ? r.Left - minX : r.Right - maxX, 0};
 }
 
 }  // namespace
@@ -281,9 +298,13 @@ void TSeriesMarks::InternalDraw(int index, TColor color, const std::string& text
   canvas->AssignVisiblePen(format.GetFrame());
 
   const int angle = NormalAngle(angle_);
+  const long long dx = position.TopLeft.X + position.Width / 2LL - position.ArrowStart.X;
+  const long long dy = position.TopLeft.Y + position.Height / 2LL - position.ArrowStart.Y;
   position.TopLeft = ConvertTo2D(position.ArrowEnd, position.TopLeft);
   TRect r{position.TopLeft.X, position.TopLeft.Y, position.TopLeft.X + position.Width,
           position.TopLeft.Y + position.Height};
+  const TPoint stand = StandOnCallout(r, dx, dy, angle);
+  r = TRect{r.Left + stand.X, r.Top + stand.Y, r.Right + stand.X, r.Bottom + stand.Y};
   format.DrawRectRotated(r, angle, ZPosition + 1);
 
   int symbolWidth = -1;

@@ -303,8 +303,10 @@ int TCustomBarSeries::CalcMarkLength(int valueIndex) {
   if (Count() == 0 || !marks->GetVisible()) return 0;
   TCustomAxisPanel* chart = GetParentChart();
   if (chart && chart->GetCanvas3D()) chart->GetCanvas3D()->AssignFont(marks->GetFont());
-  long long l =
-      static_cast<long long>(InternalCalcMarkLength(valueIndex)) + marks->GetCallout()->GetLength();
+  // The mark stands Length + Distance off the bar's end.
+  const TMarksCallout* callout = marks->GetCallout();
+  long long l = static_cast<long long>(InternalCalcMarkLength(valueIndex)) + callout->GetLength() +
+                callout->GetDistance();
   if (marks->GetFrame()->GetVisible()) l += 2LL * marks->GetFrame()->GetWidth();
   return Sat(l);
 }
@@ -675,9 +677,9 @@ bool TBarSeries::DrawSeriesForward(int valueIndex) const {
   }
 }
 
+// The tallest mark inside its frame: every line of it.
 int TBarSeries::InternalCalcMarkLength(int /*valueIndex*/) {
-  TCustomAxisPanel* chart = GetParentChart();
-  return chart && chart->GetCanvas3D() ? chart->GetCanvas3D()->GetFontHeight() : 0;
+  return LargestMarkBox(false).Height;
 }
 
 }  // namespace chart

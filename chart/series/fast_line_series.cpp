@@ -2,6 +2,7 @@
 // drawing of a newly added point.
 #include "chart/series/fast_line_series.h"
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -88,6 +89,13 @@ void TFastLineSeries::CalcVerticalMargins(int& top, int& bottom) {
   const int m = PenMargin(GetLinePen());
   top += m;
   bottom += m;
+  // Marks stand on their callouts above the points.
+  if (Marks()->GetVisible()) {
+    const TMarksCallout* callout = Marks()->GetCallout();
+    top = platform::SaturatedInt(
+        std::max<long long>(top, static_cast<long long>(callout->GetLength()) +
+                                     callout->GetDistance() + LargestMarkBox(true).Height));
+  }
 }
 
 // ---- Drawing -----------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // origin, bounds with the touching rules), marks, extent and drawing order.
 #include <algorithm>
 #include <climits>
+#include <string>
 
 #include "chart/canvas/geometry.h"
 #include "chart/common/plot_const.h"
@@ -52,10 +53,14 @@ void THorizBarSeries::CalcHorizMargins(int& left, int& right) {
   if (!GetUseYOrigin() || MaxXValue() > GetYOrigin()) Grow(inverted ? left : right, l);
 }
 
+// A mark's width inside its frame, its padding included; for -1 the widest.
 int THorizBarSeries::InternalCalcMarkLength(int valueIndex) {
-  if (valueIndex == -1) return MaxMarkWidth();
-  if (valueIndex < 0 || valueIndex >= Count()) return 0;
-  return Marks()->TextWidth(valueIndex);
+  if (valueIndex == -1) return LargestMarkBox(false).Width;
+  std::string text;
+  TMarkSize size;
+  if (valueIndex < 0 || valueIndex >= Count() || !MarkBoxSize(valueIndex, false, text, size))
+    return 0;
+  return size.Width;
 }
 
 // ---- Positions ---------------------------------------------------------------------------------

@@ -18,9 +18,13 @@ constexpr auto Sat = platform::SaturatedInt;
 
 // ---- Marks -------------------------------------------------------------------------------------
 
+// The callout and the largest mark box along the value axis: up from the point, or sideways for
+// a horizontal series.
 int TCustomSeries::CalcMarkLength(int /*valueIndex*/) {
   const TMarksCallout* callout = Marks()->GetCallout();
-  return Sat(static_cast<long long>(callout->GetLength()) + callout->GetDistance());
+  const TMarkSize box = LargestMarkBox(true);
+  return Sat(static_cast<long long>(callout->GetLength()) + callout->GetDistance() +
+             (YIsValue() ? box.Height : box.Width));
 }
 
 void TCustomSeries::DrawMark(int valueIndex, const std::string& text,
@@ -28,12 +32,6 @@ void TCustomSeries::DrawMark(int valueIndex, const std::string& text,
   Marks()->ZPosition = StartZ;
   if (YIsValue()) Marks()->ApplyArrowLength(position);
   TChartSeries::DrawMark(valueIndex, text, position);
-}
-
-int THorizLineSeries::CalcMarkLength(int /*valueIndex*/) {
-  TCustomAxisPanel* chart = GetParentChart();
-  if (chart && chart->GetCanvas3D()) chart->GetCanvas3D()->AssignFont(Marks()->GetFont());
-  return MaxMarkWidth();
 }
 
 void THorizLineSeries::DrawMark(int valueIndex, const std::string& text,

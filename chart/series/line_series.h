@@ -112,7 +112,7 @@ class TCustomSeries : public TCustomLineSeries {
   virtual TCustomPlotGradient* GetGradientObject() const { return gradient_.get(); }
 
   // ---- Hit test, marks (line_hit.cpp) ------------------------------------------------------
-  // Pixels a mark needs beyond its point: callout Length + Distance.
+  // Pixels a mark needs beyond its point: callout Length + Distance and the mark's box.
   virtual int CalcMarkLength(int valueIndex);
   virtual bool ClickedPointer(int valueIndex, int x, int y, int clickX, int clickY);
 
@@ -200,8 +200,7 @@ class THorizLineSeries : public TLineSeries {
  public:
   explicit THorizLineSeries(platform::TComponent* Owner);
   CHART_SERIES_CLASS(THorizLineSeries)
-  // The widest mark, for -1; marks sit left or right of the point (line_hit.cpp).
-  int CalcMarkLength(int valueIndex) override;
+  // Marks sit left or right of the point (line_hit.cpp).
   void DrawMark(int valueIndex, const std::string& text, TSeriesMarkPosition& position) override;
 };
 

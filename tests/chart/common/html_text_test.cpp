@@ -6,12 +6,14 @@
 
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "html_test_support.h"
 #include "platform/vcl/picture.h"
 
 using htmltest::HtmlScene;
+namespace gdi = platform::gdi;
 using platform::TColor;
 using platform::TFontStyles;
 
@@ -274,15 +276,32 @@ TEST(HtmlText, SubscriptSuperscriptCentringRuleAndTheCanvasHook) {
   EXPECT_EQ(drawn[2].Font.Height, -11);
   EXPECT_EQ(chart::HtmlTextExtent(s.canvas, "H<SUB>2</SUB>O").Height, fh + fhSmall / 2);
 
-  // Centred pieces are centred together on the canvas.
-  s.Clear();
-  chart::HtmlTextOut(s.canvas, 10, 20, "<CENTER>ab<B>cd</B></CENTER>");
-  drawn = s.Texts();
-  ASSERT_EQ(drawn.size(), 2u);
-  const int wab = s.canvas.TextWidth("ab");
-  const int wcd = s.WidthIn("cd", htmltest::Bold);
-  EXPECT_EQ(drawn[0].X, 150 - (wab + wcd) / 2);
-  EXPECT_EQ(drawn[1].X, drawn[0].X + wab);
+  // A centred run is centred in the text's own box, as wide as its widest line, without passing
+  // what stands before it; the box starts at x, is centred on it or ends at it, as the canvas'
+  // alignment says. The starts of the texts drawn, at x 100:
+  const int wab = s.canvas.TextWidth("ab"), wx = s.canvas.TextWidth("x");
+  const int wl = s.canvas.TextWidth("a longer line"), c0 = 100 - (wx + wab) / 2;
+  const std::tuple<unsigned, std::string, std::vector<int>, int> centring[] = {
+      {gdi::TA_LEFT, "<CENTER>ab</CENTER>", {100}, wab},
+      {gdi::TA_LEFT, "<CENTER>ab</CENTER><BR>a longer line", {100 + (wl - wab) / 2, 100}, wl},
+      {gdi::TA_LEFT, "x<CENTER>ab</CENTER><BR>ab", {100, 100 + wx, 100}, wx + wab},
+      {gdi::TA_CENTER, "<CENTER>ab</CENTER>", {100 - wab / 2}, wab},
+      {gdi::TA_CENTER, "x<CENTER>ab<BR>a longer line", {c0, c0 + wx, 100 - wl / 2}, wl},
+      {gdi::TA_RIGHT, "ab<BR>a longer line", {100 - wab, 100 - wl}, wl},
+  };
+  for (const auto& [align, html, want, width] : centring) {
+    SCOPED_TRACE(html);
+    s.Clear();
+    s.canvas.SetTextAlign(align);
+    chart::HtmlTextOut(s.canvas, 100, 20, html);
+    std::vector<int> starts;
+    for (const auto& d : s.Texts())  // drawn from x less the width, or half of it, or x
+      starts.push_back(d.X - s.canvas.TextWidth(d.Text) / (align == gdi::TA_CENTER ? 2 : 1) *
+                                 (align != gdi::TA_LEFT));
+    EXPECT_EQ(starts, want);
+    EXPECT_EQ(chart::HtmlTextExtent(s.canvas, html).Width, width);
+  }
+  s.canvas.SetTextAlign(gdi::TA_LEFT);
 
   // The rule takes a line of its own.
   s.Clear();

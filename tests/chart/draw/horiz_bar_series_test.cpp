@@ -112,7 +112,8 @@ TEST_F(EngineTest, HorizBarSeriesBoundsEdgeCases) {
     EXPECT_EQ(b->BarRect.Top - a->BarRect.Top, mode == chart::mbSide ? a->BarThickness : 0);
     EXPECT_EQ(b->BarRect.Left, mode == chart::mbSide ? a->BarRect.Left : a->BarRect.Right);
   }
-  // Marks' room goes where bars below the origin point: left, or right on an inverted axis.
+  // Marks' room goes where bars below the origin point: left, or right on an inverted axis. It
+  // holds the box: the widest text, its padding of a "W" and the frame, beyond the callout.
   for (bool inverted : {false, true}) {
     HorizChart c;
     c.BottomAxis()->SetInverted(inverted);
@@ -121,7 +122,9 @@ TEST_F(EngineTest, HorizBarSeriesBoundsEdgeCases) {
     c.Record("");
     int left = 0, right = 0;
     s->CalcHorizMargins(left, right);
-    const int room = s->MaxMarkWidth() + 20 + 2 * s->Marks()->GetFrame()->GetWidth() + 1;
+    c.GetCanvas3D()->AssignFont(s->Marks()->GetFont());
+    const int room = s->MaxMarkWidth() + c.GetCanvas3D()->TextWidth("W") + 20 +
+                     2 * s->Marks()->GetFrame()->GetWidth() + 1;
     EXPECT_EQ(Args({left, right}), inverted ? Args({0, room}) : Args({room, 0}));
   }
 }

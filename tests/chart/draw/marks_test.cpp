@@ -14,7 +14,10 @@
 #include "chart/component/chart.h"
 #include "chart/engine/engine_globals.h"
 #include "chart/engine/series_pointer.h"
+#include "chart/series/bar_series.h"
+#include "chart/series/line_series.h"
 #include "platform/vcl/export_targets.h"
+#include "tests/chart/draw/recording_chart.h"
 #include "tests/chart/engine/engine_fixture.h"
 
 namespace enginetest {
@@ -137,8 +140,9 @@ TEST_F(EngineTest, MarksPlacementAndText) {
         // Centre of (42, 30)-(80, 50) is (61, 40); at angle 0 below the frame's width 1.
         const V flat = draw(0), turned = draw(90);
         EXPECT_EQ(flat, (V{{61, 31}, {61, 31 + fh}, {61, 31 + 2 * fh}}));
-        // d = i * fh + 40 - 50, at (61 + d + 1, 40).
-        EXPECT_EQ(turned, (V{{52, 40}, {52 + fh, 40}, {52 + 2 * fh, 40}}));
+        // d = i * fh + 40 - 50, at (61 + d + 1, 40), 10 higher: turned, the box, 40 high, stands
+        // on the callout's end (60, 50).
+        EXPECT_EQ(turned, (V{{52, 30}, {52 + fh, 30}, {52 + 2 * fh, 30}}));
       },
       [](MarksChart& c) {  // the callout runs from the point to the box, drawn before it
         PlainBoxes(c.marks);
@@ -175,6 +179,64 @@ TEST_F(EngineTest, MarksPlacementAndText) {
     SCOPED_TRACE(i);
     MarksChart c;
     cases[i](c);
+  }
+}
+
+// Marks over their points and inside the chart, on 400 x 250: the boxes as drawn (turned ones as
+// their polygons' bounds). A turned mark on a bar whose top is at 146 (axis fixed at 0..209)
+// stands on its callout's end at 126; centred HTML marks on 600 x 400 stand where plain ones do.
+TEST_F(EngineTest, MarksStandOverTheirPointsInsideTheChart) {
+  const std::string two = "two" + std::string(1, chart::PlotLineSeparator) + "lines";
+  const V plainAB = {{118, 227, 145, 241}, {295, 123, 322, 137}, {472, 19, 499, 33}};
+  const struct {
+    int Kind, Angle;  // 0 bar, 1 horizontal bar, 2 line
+    std::vector<double> Values;
+    std::string Text;
+    V Boxes;                   // empty: each inside the chart along the value axis
+    std::vector<int> Xs = {};  // where HTML texts go
+  } cases[] = {
+      {1, 0, {-50, 50}, "", {}},
+      {0, 0, {10, 50}, two, {}},
+      {2, 0, {10, 50, 30}, "", {}},
+      {0, 90, {10, 50}, "a long label", {}},
+      {1, 270, {-50, 50}, "a long label", {}},
+      {0, 90, {74}, "a long label", {{207, 59, 221, 127}}},
+      {0, 270, {74}, "a long label", {{207, 59, 221, 127}}},
+      {0, 0, {1, 2, 3}, "<CENTER>AB</CENTER>", plainAB, {132, 309, 486}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.Text + " " + std::to_string(k.Kind) + " " + std::to_string(k.Angle));
+    AxisChart c(k.Xs.empty() ? 400 : 600, k.Xs.empty() ? 250 : 400);
+    chart::TChartSeries* s =
+        k.Kind == 2   ? static_cast<chart::TChartSeries*>(c.New<chart::TLineSeries>())
+        : k.Kind == 1 ? static_cast<chart::TChartSeries*>(c.New<chart::THorizBarSeries>())
+                      : c.New<chart::TBarSeries>();
+    for (double v : k.Values) s->Add(v);
+    s->Marks()->SetVisible(true);
+    s->Marks()->SetStyle(chart::smsValue);
+    s->Marks()->SetAngle(k.Angle);
+    s->Marks()->SetTextFormat(k.Xs.empty() ? chart::ttfNormal : chart::ttfHtml);
+    if (!k.Text.empty()) s->OnGetMarkText = [&](auto*, int, std::string& t) { t = k.Text; };
+    if (k.Values.size() == 1) c.LeftAxis()->SetMinMax(0, 209);
+    c.Record();
+    V boxes;
+    for (const auto& p : c.Args("Polygon"))
+      boxes.push_back(
+          {std::min(p[0], p[4]), std::min(p[1], p[5]), std::max(p[0], p[4]), std::max(p[1], p[5])});
+    for (int i = 0; k.Angle == 0 && i < s->Count(); ++i) {
+      const platform::TRect b = s->Marks()->Positions().Get(i)->Bounds();
+      boxes.push_back({b.Left, b.Top, b.Right, b.Bottom});
+    }
+    std::vector<int> xs;
+    for (const auto& t : c.Only("TextOut"))
+      if (t.Text == "AB") xs.push_back(t.Args[0]);
+    const platform::TRect r = c.ChartRect;
+    for (const auto& b : boxes)
+      EXPECT_TRUE(k.Kind == 1 ? b[0] >= r.Left && b[2] <= r.Right
+                              : b[1] >= r.Top && b[3] <= r.Bottom)
+          << b[0] << " " << b[1] << " " << b[2] << " " << b[3];
+    EXPECT_EQ(k.Boxes.empty() ? V{} : boxes, k.Boxes);
+    EXPECT_EQ(xs, k.Xs);
   }
 }
 
