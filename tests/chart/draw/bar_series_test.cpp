@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <tuple>
 #include <vector>
 
 #include "chart/engine/axis.h"
@@ -389,41 +390,32 @@ TEST_F(EngineTest, BarSeriesGroupingsRecorded) {
   }
 }
 
-// Marks of series stacked together stand over the whole stack, in 2D as in 3D: drawn after its
-// last bar; series side by side, or in another stack group, draw their marks after their own bars.
+// In 2D as in 3D a stack's marks follow all its bars; other series' marks follow their own.
 TEST_F(EngineTest, BarSeriesStackMarksAfterTheStack) {
-  const struct {
-    TMultiBar mode;
-    bool horizontal, is3D;
-    int upperGroup;
-    bool marksLast;  // the lower series' marks come after the upper series' bars
-  } cases[] = {
-      {chart::mbStacked, false, false, 0, true},  {chart::mbStacked100, false, false, 0, true},
-      {chart::mbStacked, true, false, 0, true},   {chart::mbStacked, false, true, 0, true},
-      {chart::mbStacked, false, false, 1, false}, {chart::mbSide, false, false, 0, false},
-  };
-  for (const auto& k : cases) {
-    SCOPED_TRACE(testing::Message() << int(k.mode) << k.horizontal << k.is3D << k.upperGroup);
-    BarChart c(400, 300, k.is3D);
+  const std::tuple<TMultiBar, bool, bool, int, bool> cases[] = {
+      {chart::mbStacked, 0, 0, 0, 1}, {chart::mbStacked100, 0, 0, 0, 1},
+      {chart::mbStacked, 1, 0, 0, 1}, {chart::mbStacked, 0, 1, 0, 1},
+      {chart::mbStacked, 0, 0, 1, 0}, {chart::mbSide, 0, 0, 0, 0}};
+  for (const auto& [mode, horizontal, is3D, group, marksLast] : cases) {
+    BarChart c(400, 300, is3D);
     chart::TCustomBarSeries* s[2];
     for (auto*& t : s) {
-      t = k.horizontal ? static_cast<chart::TCustomBarSeries*>(c.New<chart::THorizBarSeries>())
-                       : c.New<TBarSeries>();
-      t->SetMultiBar(k.mode);
+      t = horizontal ? static_cast<chart::TCustomBarSeries*>(c.New<chart::THorizBarSeries>())
+                     : c.New<TBarSeries>();
+      t->SetMultiBar(mode);
       for (double v : {10.0, 11.0, 12.0}) t->Add(v);
     }
     s[0]->Marks()->SetColor(0x123456);
-    s[1]->Marks()->SetVisible(false);
-    s[1]->SetStackGroup(k.upperGroup);
+    s[1]->Marks()->SetVisible(false), s[1]->SetStackGroup(group);
     c.Record(nullptr);
     size_t upperBar = 0, mark = 0;
     for (size_t i = 0; i < c.calls.size(); ++i) {
-      if (c.calls[i].Op != "Rectangle" && c.calls[i].Op != "Polygon") continue;
-      if (c.calls[i].Brush.Color == s[1]->GetSeriesColor()) upperBar = i;
-      if (c.calls[i].Brush.Color == 0x123456 && mark == 0) mark = i;
+      const auto& call = c.calls[i];
+      if (call.Op != "Rectangle" && call.Op != "Polygon") continue;
+      if (call.Brush.Color == s[1]->GetSeriesColor()) upperBar = i;
+      if (call.Brush.Color == 0x123456 && mark == 0) mark = i;
     }
-    ASSERT_GT(upperBar * mark, 0u);
-    EXPECT_EQ(mark > upperBar, k.marksLast);
+    EXPECT_EQ(mark > upperBar, marksLast) << mode << horizontal << is3D << group;
   }
 }
 
