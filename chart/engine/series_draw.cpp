@@ -106,6 +106,7 @@ void TChartSeries::DrawMarks() {
   if (!chart || FirstVisible < 0) return;
   TCanvas3D& canvas = *chart->GetCanvas3D();
   TSeriesMarks& marks = *marks_;
+  const TSeriesMarks::Placing placing(marks);
   const int every = std::max(1, marks.GetDrawEvery());
   const bool zoomFont = chart->GetView3D() && !canvas.GetSupports3DText() &&
                         chart->GetView3DOptions()->GetZoomText() &&
