@@ -1,6 +1,6 @@
 // Whole drawing passes of charts, layout included, into the chart's window image: the console's
 // signal chart as its layout makes it, with 20 satellites, a larger chart with a legend, and a
-// fast line of a million points.
+// fast line of a million points, and bars with their marks at growing counts.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -114,6 +114,28 @@ void BM_ChartPanelFullPaint(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ChartPanelFullPaint)->Unit(benchmark::kMicrosecond);
+
+// 640 x 480 with the defaults (3D, marks on, automatic mark positions): one bar series of n
+// bars, as a live chart fed one bar a second holds after n seconds.
+void BM_BarMarksPaint(benchmark::State& state) {
+  EnsureGui();
+  platform::TComponent owner(nullptr);
+  chart::TChart c(nullptr, platform::TPanelSurface::Headless);
+  c.SetBounds(0, 0, 640, 480);
+  auto* bars = new chart::TBarSeries(&owner);  // freed by the chart, which goes first
+  c.AddSeries(bars);
+  const int n = static_cast<int>(state.range(0));
+  for (int i = 0; i < n; ++i) bars->Add(30 + (i * 37) % 17 + (i % 7) * 3);
+  for (auto _ : state) c.Draw();
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_BarMarksPaint)
+    ->Name("BM_bar_marks_paint")
+    ->ArgName("bars")
+    ->Arg(300)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Unit(benchmark::kMillisecond);
 
 // 1,000 x 600, one fast line of 1,000,000 points: a slow wave with a ripple on it.
 struct FastLine : Gui {

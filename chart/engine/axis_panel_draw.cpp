@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "chart/canvas/geometry.h"
 #include "chart/engine/axis.h"
@@ -48,8 +49,8 @@ void DrawSeriesMarks(TCustomAxisPanel& chart, TChartSeries& s) {
   s.DrawMarks();
 }
 
-// A series alone in its Z order.
-void DrawOneSeries(TCustomAxisPanel& chart, TChartSeries& s) {
+// The values of a series alone in its Z order; its marks wait in held (DrawHeldMarks).
+void DrawOneSeries(TCustomAxisPanel& chart, TChartSeries& s, std::vector<TChartSeries*>& held) {
   s.CalcFirstLastVisibleIndex();
   if (s.FirstVisible == -1) return;
   s.DoBeforeDrawValues();
@@ -58,8 +59,25 @@ void DrawOneSeries(TCustomAxisPanel& chart, TChartSeries& s) {
     if (s.UseAxis() && chart.GetClipPoints()) clip.Begin(chart);
     s.DrawAllValues();
   }
-  DrawSeriesMarks(chart, s);
-  s.DoAfterDrawValues();
+  held.push_back(&s);
+}
+
+// The marks (then the after-values event) of s and of the held series of its stack, or of all
+// held series for null, in drawing order.
+void DrawHeldMarks(TCustomAxisPanel& chart, std::vector<TChartSeries*>& held,
+                   const TChartSeries* s) {
+  std::vector<TChartSeries*> keep;
+  for (TChartSeries* t : held) {
+    if (s && t != s && !s->SharesStackWith(t)) {
+      keep.push_back(t);
+      continue;
+    }
+    // An event may have removed or hidden a held series meanwhile.
+    if (t != s && (chart.SeriesList().IndexOf(t) < 0 || !t->GetActive())) continue;
+    DrawSeriesMarks(chart, *t);
+    t->DoAfterDrawValues();
+  }
+  held.swap(keep);
 }
 
 bool SameZ(const TChartSeries* member, const TChartSeries& s) {
@@ -209,17 +227,29 @@ void TCustomAxisPanel::DrawAllSeries() {
   const bool backwards = DepthAxis()->GetInverted() != DrawBackWallAfter(Width3D());
   const auto& items = SeriesList().Items();
   const size_t n = items.size();
-  for (size_t k = 0; k < n; ++k) {
+  auto at = [&](size_t k) -> TChartSeries* {
     // By index and checked each time: an event may change the list.
     const size_t j = backwards ? n - 1 - k : k;
-    if (j >= items.size()) continue;
-    TChartSeries* s = items[j];
-    if (!s->GetActive()) continue;
-    if (!GetView3D() || !s->MoreSameZOrder())
-      DrawOneSeries(*this, *s);
-    else if (s->FirstInZOrder())
-      DrawZOrderGroup(*this, *s);
+    return j < items.size() ? items[j] : nullptr;
+  };
+  // In 2D the marks of a stack wait for its last bars, as a 3D Z order's marks do.
+  std::vector<TChartSeries*> held;
+  for (size_t k = 0; k < n; ++k) {
+    TChartSeries* s = at(k);
+    if (!s || !s->GetActive()) continue;
+    if (GetView3D() && s->MoreSameZOrder()) {
+      if (s->FirstInZOrder()) DrawZOrderGroup(*this, *s);
+      continue;
+    }
+    bool stackGoesOn = false;
+    for (size_t later = k + 1; !GetView3D() && !stackGoesOn && later < n; ++later) {
+      const TChartSeries* t = at(later);
+      stackGoesOn = t && t->GetActive() && s->SharesStackWith(t);
+    }
+    DrawOneSeries(*this, *s, held);
+    if (!stackGoesOn) DrawHeldMarks(*this, held, s);
   }
+  DrawHeldMarks(*this, held, nullptr);
 }
 
 int TCustomAxisPanel::MaxTextWidth() {

@@ -309,6 +309,8 @@ class TChartSeries : public TCustomChartSeries {
   virtual bool MoreSameZOrder() const;
   // The first active series of its Z order.
   bool FirstInZOrder() const;
+  // other's points stack on this series' points (2D draws their marks after the whole stack).
+  virtual bool SharesStackWith(const TChartSeries* /*other*/) const { return false; }
   // DrawValue for every visible point, in DrawValuesForward order.
   virtual void DrawAllValues();
   virtual bool DrawValuesForward() const;

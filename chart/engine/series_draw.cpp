@@ -169,6 +169,7 @@ void TChartSeries::DrawMarks() {
   if (!chart || FirstVisible < 0) return;
   TCanvas3D& canvas = *chart->GetCanvas3D();
   TSeriesMarks& marks = *marks_;
+  const TSeriesMarks::Placing placing(marks);
   TSeriesMarkPosition position;
   std::string text;
   const int last = LastBeyondEdge ? LastVisible - 1 : LastVisible;

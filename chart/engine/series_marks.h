@@ -3,6 +3,7 @@
 // Placement and drawing come with the chart's drawing.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -185,8 +186,21 @@ class TSeriesMarks : public TPlotCustomShape {
                     TSeriesMarkPosition& position);
   void DrawText(const TRect& r, const std::string& text);
   TPoint ConvertTo2D(TPoint arrow, TPoint topLeft) const;
-  // Moves position off the stored marks first..index-1 that it overlaps.
+  // Moves position off the stored marks first..index-1 that it overlaps
+  // (series_marks_overlap.cpp).
   void AntiOverlap(int first, int index, TSeriesMarkPosition& position);
+  // While one lives, marks are placed one after another by index, the marks placed staying where
+  // they are: AntiOverlap works each stored mark's box out once, not once a comparison.
+  class Placing {
+   public:
+    explicit Placing(TSeriesMarks& marks);
+    ~Placing();
+    Placing(const Placing&) = delete;
+    Placing& operator=(const Placing&) = delete;
+
+   private:
+    TSeriesMarks& marks_;
+  };
   // The mark under the point, or -1.
   int Clicked(int x, int y);
   int TextWidth(int index);
@@ -203,6 +217,20 @@ class TSeriesMarks : public TPlotCustomShape {
   int drawEvery_ = 1;
   std::unique_ptr<TMarksCallout> callout_;
   std::unique_ptr<TSeriesMarksSymbol> symbol_;
+  // The screen boxes of the stored marks First..Next-1 at depth Z, by left edge.
+  struct PlacedBoxes {
+    struct Box {
+      TRect Rect;
+      int Index;
+    };
+    bool Placing = false;
+    int First = 0, Next = 0, Z = 0;
+    long long Widest = 0;
+    std::multimap<int, Box> ByLeft;
+    void Add(const TRect& rect, int index);
+    // The boxes that reach into left..right, by index.
+    std::vector<Box> Reaching(int left, int right) const;
+  } placed_;
 };
 
 // What a series' stored data holds: 1 no mandatory values, 2 colours, 4 labels, 8 positions

@@ -1,5 +1,5 @@
 // Where marks go and how they are drawn: positions the user placed, callouts, the symbol, the
-// text lines, moving marks off each other, and finding the mark under the mouse.
+// text lines, and finding the mark under the mouse.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -28,11 +28,6 @@ std::vector<std::string> SplitLines(const std::string& text) {
     if (end == text.size()) return lines;
     start = next;
   }
-}
-
-// Right and bottom edges are exclusive: boxes that only touch do not overlap.
-bool Overlap(const TRect& a, const TRect& b) {
-  return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
 }
 
 int NormalAngle(int angle) {
@@ -199,53 +194,6 @@ TPoint TSeriesMarks::ConvertTo2D(TPoint arrow, TPoint topLeft) const {
   if (!canvas || canvas->GetSupports3DText()) return topLeft;
   const TPoint a = canvas->Calculate3DPosition(arrow, ZPosition);
   return TPoint{a.X + topLeft.X - arrow.X, a.Y - (arrow.Y - topLeft.Y)};
-}
-
-namespace {
-
-// What a mark covers on screen: its box, its frame's width at the right and bottom, and its
-// shadow on the side the shadow falls.
-TRect CoveredRect(const TSeriesMarks& marks, const TSeriesMarkPosition& p,
-                  TPlotCustomShape& format) {
-  const TPoint tl = marks.ConvertTo2D(p.ArrowEnd, p.TopLeft);
-  TRect r{tl.X, tl.Y, tl.X + p.Width, tl.Y + p.Height};
-  if (format.GetFrame()->GetVisible()) {
-    r.Right += format.GetFrame()->GetWidth();
-    r.Bottom += format.GetFrame()->GetWidth();
-  }
-  if (const TPlotShadow* shadow = format.GetShadow()) {
-    const int h = shadow->GetHorizSize(), v = shadow->GetVertSize();
-    (h > 0 ? r.Right : r.Left) += h;
-    (v > 0 ? r.Bottom : r.Top) += v;
-  }
-  return r;
-}
-
-}  // namespace
-
-void TSeriesMarks::AntiOverlap(int first, int index, TSeriesMarkPosition& position) {
-  first = std::max(0, first);
-  if (index <= first) return;
-  TPlotCustomShape& own = *MarkItem(index);
-  // The first overlap decides the direction; every later one pushes the same way, so a mark
-  // never moves back onto one it has left and each stored mark moves it at most once.
-  int direction = 0;
-  for (int pass = first; pass <= index; ++pass) {
-    bool moved = false;
-    for (int i = first; i < index; ++i) {
-      const TSeriesMarkPosition* other = positions_.Get(i);
-      if (!other) continue;
-      const TRect n = CoveredRect(*this, position, own);
-      const TRect o = CoveredRect(*this, *other, *MarkItem(i));
-      if (!Overlap(n, o)) continue;
-      if (direction == 0) direction = n.Top < o.Top ? -1 : 1;
-      const int dy = direction < 0 ? o.Top - n.Bottom : o.Bottom - n.Top;
-      position.TopLeft.Y += dy;
-      position.ArrowEnd.Y += dy;
-      moved = true;
-    }
-    if (!moved) return;
-  }
 }
 
 int TSeriesMarks::Clicked(int x, int y) {

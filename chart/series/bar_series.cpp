@@ -367,6 +367,13 @@ void TCustomBarSeries::CalcZOrder() {
   TChartSeries::CalcZOrder();
 }
 
+bool TCustomBarSeries::SharesStackWith(const TChartSeries* other) const {
+  const auto* bar =
+      other != this && SameClass(other) ? dynamic_cast<const TCustomBarSeries*>(other) : nullptr;
+  return bar && (multiBar_ == mbStacked || multiBar_ == mbStacked100) &&
+         bar->multiBar_ == multiBar_ && bar->stackGroup_ == stackGroup_;
+}
+
 void TCustomBarSeries::CalcDepthPositions() {
   TChartSeries::CalcDepthPositions();
   if (depthPercent_ == 0) return;

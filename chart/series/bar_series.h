@@ -141,6 +141,7 @@ class TCustomBarSeries : public TChartSeries {
   void CalcFirstLastVisibleIndex() override;
   void CalcZOrder() override;
   void CalcDepthPositions() override;
+  bool SharesStackWith(const TChartSeries* other) const override;
   void CreateSubGallery(const TAddSubChart& addSubChart) override;
   void SetSubGallery(int index) override;
   void DrawLegendShape(int valueIndex, const TRect& rect) override;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <tuple>
 #include <vector>
 
 #include "chart/engine/axis.h"
@@ -387,6 +388,35 @@ TEST_F(EngineTest, BarSeriesGroupingsRecorded) {
     ASSERT_EQ(ofA.size(), 2u);
     ASSERT_EQ(ofB.size(), 2u);
     k.check(ofA, ofB, a->BarThickness);
+  }
+}
+
+// In 2D as in 3D a stack's marks follow all its bars; other series' marks follow their own.
+TEST_F(EngineTest, BarSeriesStackMarksAfterTheStack) {
+  const std::tuple<TMultiBar, bool, bool, int, bool> cases[] = {
+      {chart::mbStacked, 0, 0, 0, 1}, {chart::mbStacked100, 0, 0, 0, 1},
+      {chart::mbStacked, 1, 0, 0, 1}, {chart::mbStacked, 0, 1, 0, 1},
+      {chart::mbStacked, 0, 0, 1, 0}, {chart::mbSide, 0, 0, 0, 0}};
+  for (const auto& [mode, horizontal, is3D, group, marksLast] : cases) {
+    BarChart c(400, 300, is3D);
+    chart::TCustomBarSeries* s[2];
+    for (auto*& t : s) {
+      t = horizontal ? static_cast<chart::TCustomBarSeries*>(c.New<chart::THorizBarSeries>())
+                     : c.New<TBarSeries>();
+      t->SetMultiBar(mode);
+      for (double v : {10.0, 11.0, 12.0}) t->Add(v);
+    }
+    s[0]->Marks()->SetColor(0x123456);
+    s[1]->Marks()->SetVisible(false), s[1]->SetStackGroup(group);
+    c.Record(nullptr);
+    size_t upperBar = 0, mark = 0;
+    for (size_t i = 0; i < c.calls.size(); ++i) {
+      const auto& call = c.calls[i];
+      if (call.Op != "Rectangle" && call.Op != "Polygon") continue;
+      if (call.Brush.Color == s[1]->GetSeriesColor()) upperBar = i;
+      if (call.Brush.Color == 0x123456 && mark == 0) mark = i;
+    }
+    EXPECT_EQ(mark > upperBar, marksLast) << mode << horizontal << is3D << group;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <functional>
+#include <random>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -238,6 +239,85 @@ TEST_F(EngineTest, MarksStandOverTheirPointsInsideTheChart) {
     EXPECT_EQ(k.Boxes.empty() ? V{} : boxes, k.Boxes);
     EXPECT_EQ(xs, k.Xs);
   }
+}
+
+// Marks moved apart as before: every stored mark, both boxes afresh, until none moves.
+void FullScan(chart::TSeriesMarks& m, int first, int index, TSeriesMarkPosition& p) {
+  const auto box = [&m](const TSeriesMarkPosition& q, chart::TPlotCustomShape& f) {
+    const platform::TPoint t = m.ConvertTo2D(q.ArrowEnd, q.TopLeft);
+    const int w = f.GetFrame()->GetVisible() ? f.GetFrame()->GetWidth() : 0;
+    const int h = f.GetShadow()->GetHorizSize(), v = f.GetShadow()->GetVertSize();
+    return platform::TRect{t.X + std::min(h, 0), t.Y + std::min(v, 0),
+                           t.X + q.Width + w + std::max(h, 0), t.Y + q.Height + w + std::max(v, 0)};
+  };
+  for (int pass = first, direction = 0, moved = 1; moved && pass <= index; ++pass) {
+    moved = 0;
+    for (int i = first; i < index; ++i) {
+      if (!m.Positions().Get(i)) continue;
+      const auto a = box(p, *m.MarkItem(index)), b = box(*m.Positions().Get(i), *m.MarkItem(i));
+      if (a.Left >= b.Right || b.Left >= a.Right || a.Top >= b.Bottom || b.Top >= a.Bottom)
+        continue;
+      direction = direction ? direction : a.Top < b.Top ? -1 : 1;
+      const int dy = direction < 0 ? b.Top - a.Bottom : b.Bottom - a.Top;
+      p.TopLeft.Y += dy, p.ArrowEnd.Y += dy, moved = 1;
+    }
+  }
+}
+
+// Each mark moved apart by AntiOverlap and by the full scan, from the same stored marks.
+struct CheckedSeries : chart::TChartSeries {
+  using TChartSeries::TChartSeries;
+  void DrawMark(int i, const std::string& text, TSeriesMarkPosition& p) override {
+    TSeriesMarkPosition e = p;
+    FullScan(*Marks(), FirstVisible, i, e);
+    Marks()->AntiOverlap(FirstVisible, i, p);
+    EXPECT_EQ(std::pair(p.TopLeft.Y, p.ArrowEnd.Y), std::pair(e.TopLeft.Y, e.ArrowEnd.Y)) << i;
+    TChartSeries::DrawMark(i, text, p);
+  }
+};
+
+// Random marks, flat and in 3D views, then fewer marks over stale and user-placed positions.
+TEST_F(EngineTest, MarksMovedApartAsByTheFullScan) {
+  std::mt19937 random(35);
+  auto in = [&](int lo, int hi) { return std::uniform_int_distribution(lo, hi)(random); };
+  for (int round = 0; round < 120; ++round) {
+    SCOPED_TRACE(round);
+    AxisChart c(in(250, 700), in(150, 450), round % 4 > 0);
+    chart::TView3DOptions& o = *c.GetView3DOptions();
+    o.SetZoom(round % 4 == 2 ? in(60, 140) : 100), o.SetOrthogonal(round % 4 < 3);
+    o.SetRotation(in(300, 360)), o.SetElevation(in(300, 360)), o.SetPerspective(in(0, 60));
+    auto* s = c.New<CheckedSeries>();
+    s->Marks()->SetVisible(true), s->GetHorizAxisObj()->SetInverted(in(0, 3) == 0);
+    for (int i = 0, n = in(5, 90), x = 0; i < n; ++i, x += in(0, 3)) {
+      s->AddXY(x, in(0, 50), std::string(in(0, 6), 'W') + (in(0, 5) ? "" : "\rab"));
+      if (in(0, 9) == 0) s->SetNull(i);
+      if (in(0, 5) > 0) continue;
+      chart::TMarksItem* item = s->Marks()->Items().Get(i);
+      item->GetFrame()->SetVisible(in(0, 1)), item->GetFrame()->SetWidth(in(1, 3));
+      item->GetShadow()->SetHorizSize(in(-3, 3)), item->GetShadow()->SetVertSize(in(-3, 3));
+    }
+    c.Record(nullptr), s->Marks()->SetDrawEvery(in(1, 3));
+    for (int k = in(0, 3); k > 0; --k)
+      s->Marks()->Positions().Put(in(0, s->Count() - 1), At(in(-20, 400), in(-20, 200), 40, 20));
+    c.Record(nullptr);
+  }
+}
+
+// The defaults (3D, marks on, automatic positions): a few projections a mark, not a pair.
+TEST_F(EngineTest, BarMarksPlacedWithWorkInProportionToTheBars) {
+  struct CountingCanvas : chart::TPlotCanvas3D {
+    using TPlotCanvas3D::Calculate3DPosition;
+    platform::TPoint Calculate3DPosition(int x, int y, int z) override {
+      return ++projected, TPlotCanvas3D::Calculate3DPosition(x, y, z);
+    }
+    long projected = 0;
+  }* canvas = new CountingCanvas;
+  AxisChart c(600, 400, true);
+  c.SetInternalCanvas(std::unique_ptr<chart::TCanvas3D>(canvas));
+  auto* bars = c.New<chart::TBarSeries>();
+  for (int i = 0; i < 600; ++i) bars->Add(30 + (i * 37) % 17 + (i % 7) * 3);
+  c.RecordAfter([&] { canvas->projected = 0, bars->DrawMarks(); });
+  EXPECT_LT(canvas->projected, 20 * 600);
 }
 
 TEST_F(EngineTest, PointerSizesMarginsAndCalloutLength) {
