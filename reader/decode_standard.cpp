@@ -10,7 +10,7 @@ namespace reader {
 
 namespace {
 
-constexpr double kKnotsToKmh = 1.8532;
+constexpr double kKnotsToKmh = 1.852;
 
 // One field of the sentence being decoded.
 struct Field {

@@ -112,7 +112,7 @@ TEST(DecodeRMC, StatusVStillStoresPositionSpeedCourseDate) {
   EXPECT_EQ(f.Dimension, 0);
   EXPECT_EQ(f.Quality, 0);
   EXPECT_NEAR(f.Latitude, 49 + 16.45 / 60, 1e-5);
-  EXPECT_FLOAT_EQ(f.SpeedKmh, 18.532f);
+  EXPECT_FLOAT_EQ(f.SpeedKmh, 18.52f);
   EXPECT_FLOAT_EQ(f.Course, 54.7f);
   EXPECT_EQ(f.Day, 19);
   EXPECT_EQ(f.Month, 11);
@@ -144,7 +144,7 @@ TEST(DecodeVTG, SpeedCourseMode) {
   auto s = Fresh();
   Decode(*s, "$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K,E");
   EXPECT_FLOAT_EQ(s->Fix.Course, 54.7f);
-  EXPECT_NEAR(s->Fix.SpeedKmh, 5.5 * 1.8532, 1e-5);
+  EXPECT_NEAR(s->Fix.SpeedKmh, 5.5 * 1.852, 1e-5);
   EXPECT_EQ(s->Fix.Dimension, 1);
   EXPECT_EQ(s->Fix.Quality, 6);
   Decode(*s, "$GPVTG,,T,,M,,N,,K,N");
