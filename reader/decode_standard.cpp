@@ -262,7 +262,11 @@ void DecodeGGA(ReceiverState& st, const char* line) {
   if (!ReadPosition(s, fix.Longitude, 'W')) return;
   if (!s.Required(f)) return;
   fix.Quality = static_cast<std::uint8_t>(ParseLong(f.text));
-  if (fix.Quality > 0 && fix.Dimension == 0) fix.Dimension = 1;
+  // Quality 0 is the receiver saying it has no fix, also when no GSA follows to say so.
+  if (fix.Quality == 0)
+    fix.Dimension = 0;
+  else if (fix.Dimension == 0)
+    fix.Dimension = 1;
   if (!s.Skip(1)) return;
   if (!s.Optional(f)) return;
   StoreReal(fix.Hdop, f);

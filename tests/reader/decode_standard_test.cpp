@@ -58,13 +58,13 @@ TEST(DecodeGGA, RealSentence) {
   EXPECT_NEAR(f.Altitude, 61.7 + 55.2, 1e-4);
 }
 
-TEST(DecodeGGA, QualityZeroKeepsDimensionAfterRmc) {
+TEST(DecodeGGA, QualityZeroLosesTheFixAfterRmc) {
   auto s = Fresh();
   Decode(*s, "$GPRMC,225446,A,4916.45,N,12311.12,W,000.5,054.7,191194,020.3,E,A");
   ASSERT_EQ(s->Fix.Dimension, 1);
   Decode(*s, "$GPGGA,225447,4916.45,N,12311.12,W,0,0,,,M,,M,,");
   EXPECT_EQ(s->Fix.Quality, 0);
-  EXPECT_EQ(s->Fix.Dimension, 1);
+  EXPECT_EQ(s->Fix.Dimension, 0);
 }
 
 TEST(DecodeGGA, MissingAltitudeDoesNotGrowStoredOne) {
