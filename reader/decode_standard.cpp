@@ -179,7 +179,9 @@ void DecodeVTG(ReceiverState& st, const char* line) {
 // $GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1*hh
 void DecodeGSA(ReceiverState& st, const char* line) {
   FixInfo& fix = st.Fix;
-  std::memset(fix.UsedPrns, 0, sizeof fix.UsedPrns);
+  // A receiver using more than 12 satellites sends one GSA per 12: the ones after the first
+  // add to its list.
+  if (!st.AfterGsa) std::memset(fix.UsedPrns, 0, sizeof fix.UsedPrns);
   Sentence s(line);
   Field f;
   if (!s.Required(f)) return;
@@ -199,6 +201,7 @@ void DecodeGSA(ReceiverState& st, const char* line) {
     if (!s.Skip(1)) return;
   }
   int used = 0;
+  while (used < kMaxSatellites && fix.UsedPrns[used] != 0) ++used;
   for (int k = 0; k < 12; ++k) {
     if (!s.Optional(f)) return;
     if (f.ok() && used < kMaxSatellites) fix.UsedPrns[used++] = ParseLong(f.text);

@@ -70,6 +70,7 @@ struct ReceiverState {
   FixInfo Fix;
   SatelliteInfo Satellites[kMaxSatellites];
   UsedMarkInputs MarkedFrom;  // kept by MarkUsedSatellites
+  std::uint8_t AfterGsa;      // the line dispatched last was a GSA
 
   ReceiverState() { Reset(); }
   void Reset();

@@ -181,6 +181,23 @@ TEST(DecodeGSA, Table) {
   }
 }
 
+TEST(DecodeGSA, RightAfterAnotherGsaAddsItsSatellitesUpTo20) {
+  const std::string twelve = testutil::Line("$GPGSA,A,3,1,2,3,4,5,6,7,8,9,10,11,12,2,1,1");
+  const std::string four = testutil::Line("$GPGSA,A,3,13,14,15,16,,,,,,,,,2,1,1") + "$GP";
+  const std::pair<std::string, std::string> cases[] = {
+      {twelve + four, "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 "},
+      {twelve + twelve + "$GP", "1 2 3 4 5 6 7 8 9 10 11 12 1 2 3 4 5 6 7 8 "},
+      {twelve + testutil::Line("$GPZDA,1,2,3,4") + four, "13 14 15 16 "}};
+  DecoderHooks hooks;
+  for (const auto& [text, used] : cases) {
+    auto s = Fresh();
+    ProcessChunk(*s, text.data(), text.size(), hooks);
+    std::string got;
+    for (int prn : s->Fix.UsedPrns) got += prn ? std::to_string(prn) + " " : "";
+    EXPECT_EQ(got, used);
+  }
+}
+
 TEST(DecodeGSV, CycleOfThreeMessagesTenSatellites) {
   auto s = Fresh();
   s->Satellites[15].Prn = 77;  // left from an earlier cycle
