@@ -224,7 +224,7 @@ void DecodeGSV(ReceiverState& st, const char* line) {
   if (haveNumber && number.ok()) {
     std::int32_t msg = ParseLong(number.text);
     if (msg == 1) {
-      std::memset(st.Satellites, 0, sizeof st.Satellites);
+      std::memset(static_cast<void*>(st.Satellites), 0, sizeof st.Satellites);
       st.MarkedFrom.Valid = false;  // the Used marks went with the table
       st.SatListComplete = 0;
     }
@@ -239,9 +239,11 @@ void DecodeGSV(ReceiverState& st, const char* line) {
   for (int k = 0; k < 4; ++k) {
     std::int64_t entry = base + k;
     std::int32_t values[4] = {};
-    for (auto& v : values) {
+    bool sent[4] = {};
+    for (int i = 0; i < 4; ++i) {
       if (!s.Optional(f)) return;
-      v = f.ok() ? ParseLong(f.text) : 0;
+      sent[i] = f.ok();
+      values[i] = sent[i] ? ParseLong(f.text) : 0;
     }
     if (entry >= 0 && entry < kMaxSatellites) {
       SatelliteInfo& sat = st.Satellites[entry];
@@ -249,6 +251,7 @@ void DecodeGSV(ReceiverState& st, const char* line) {
       sat.Elevation = values[1];
       sat.Azimuth = values[2];
       sat.Snr = values[3];
+      sat.PositionUnknown = !sent[1] || !sent[2];
     }
     if (entry + 1 == fix.SatsInView) return;
   }

@@ -20,7 +20,7 @@ void ReceiverState::Reset() {
   ChannelsUpdated.store(0);
   EphemerisUpdated = 0;
   std::memset(&Fix, 0, sizeof Fix);
-  std::memset(Satellites, 0, sizeof Satellites);
+  std::memset(static_cast<void*>(Satellites), 0, sizeof Satellites);
   std::memset(&MarkedFrom, 0, sizeof MarkedFrom);
   AfterGsa = 0;
 }

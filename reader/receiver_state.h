@@ -29,6 +29,7 @@ struct FixInfo {
 struct SatelliteInfo {
   std::int32_t Prn, Snr, Elevation, Azimuth;
   std::uint8_t Used;
+  std::uint8_t PositionUnknown = 0;  // sent without elevation or azimuth (both stored as 0)
 };
 
 struct ChannelInfo {
