@@ -214,13 +214,16 @@ void DecodeGSA(ReceiverState& st, const char* line) {
   StoreReal(fix.Vdop, f);
 }
 
-// $GPGSV,3,1,11,03,03,111,00,04,15,270,00,06,01,010,00,13,06,292,00*hh
-void DecodeGSV(ReceiverState& st, const char* line) {
+namespace {
+
+// One message of a GSV cycle; true when it is the cycle's last.
+bool DecodeGsvMessage(ReceiverState& st, const char* line) {
   FixInfo& fix = st.Fix;
   Sentence s(line);
   Field total, number, f;
-  if (!s.Next(total)) return;
+  if (!s.Next(total)) return false;
   bool haveNumber = s.Next(number);
+  bool last = false;
   if (haveNumber && number.ok()) {
     std::int32_t msg = ParseLong(number.text);
     if (msg == 1) {
@@ -228,20 +231,21 @@ void DecodeGSV(ReceiverState& st, const char* line) {
       st.MarkedFrom.Valid = false;  // the Used marks went with the table
       st.SatListComplete = 0;
     }
-    if (total.ok() && ParseLong(total.text) == msg) st.SatListComplete = 1;
+    last = total.ok() && ParseLong(total.text) == msg;
+    if (last) st.SatListComplete = 1;
   }
-  if (!haveNumber || !number.ok()) return;
+  if (!haveNumber || !number.ok()) return last;
   // Clamped so that the entry arithmetic cannot overflow; entries outside the table are skipped.
   std::int64_t base = (static_cast<std::int64_t>(ParseLong(number.text)) - 1) * 4;
-  if (!s.Required(f)) return;
+  if (!s.Required(f)) return last;
   fix.SatsInView = ParseLong(f.text);
-  if (fix.SatsInView == 0) return;
+  if (fix.SatsInView == 0) return last;
   for (int k = 0; k < 4; ++k) {
     std::int64_t entry = base + k;
     std::int32_t values[4] = {};
     bool sent[4] = {};
     for (int i = 0; i < 4; ++i) {
-      if (!s.Optional(f)) return;
+      if (!s.Optional(f)) return last;
       sent[i] = f.ok();
       values[i] = sent[i] ? ParseLong(f.text) : 0;
     }
@@ -253,8 +257,16 @@ void DecodeGSV(ReceiverState& st, const char* line) {
       sat.Snr = values[3];
       sat.PositionUnknown = !sent[1] || !sent[2];
     }
-    if (entry + 1 == fix.SatsInView) return;
+    if (entry + 1 == fix.SatsInView) return last;
   }
+  return last;
+}
+
+}  // namespace
+
+// $GPGSV,3,1,11,03,03,111,00,04,15,270,00,06,01,010,00,13,06,292,00*hh
+void DecodeGSV(ReceiverState& st, const char* line) {
+  if (DecodeGsvMessage(st, line)) ++st.SatCycles;
 }
 
 // $GPGGA,092750.000,5321.6802,N,00630.3372,W,1,8,1.03,61.7,M,55.2,M,,*hh

@@ -95,7 +95,9 @@ bool DispatchLine(ReceiverState& s, const char* line, std::size_t len, DecoderHo
   for (const auto& t : kTypes) {
     if (std::memcmp(line + 3, t.type, 3) != 0) continue;
     if (!ChecksumOk(line, len)) return false;
+    const std::uint32_t cycles = s.SatCycles;
     t.decode(s, line);
+    if (s.SatCycles != cycles) hooks.SatellitesComplete(s);
     return t.decode == DecodeGSA;
   }
   return false;

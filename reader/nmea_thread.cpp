@@ -21,6 +21,18 @@ SatelliteSnapshot TNMEAThread::Signals() const {
   return signals_;
 }
 
+std::optional<TNMEAThread::TimePoint> TNMEAThread::LastCycleAt() const {
+  std::lock_guard<std::mutex> lock(signalsMutex_);
+  return cycleAt_;
+}
+
+void TNMEAThread::SatellitesComplete(const ReceiverState& s) {
+  const TimePoint now = owner_.Now();
+  std::lock_guard<std::mutex> lock(signalsMutex_);
+  for (int i = 0; i < kMaxSatellites; ++i) signals_[i] = {s.Satellites[i].Prn, s.Satellites[i].Snr};
+  cycleAt_ = now;
+}
+
 int TNMEAThread::ReadChunk(char* buf, int count) {
   if (owner_.UseSocket.load()) {
     platform::TClientSocket* socket = owner_.ClientSocket();
@@ -48,8 +60,6 @@ int TNMEAThread::ReadChunk(char* buf, int count) {
 
 void TNMEAThread::Publish() {
   fixDimension_.store(Fix.Dimension, std::memory_order_release);
-  std::lock_guard<std::mutex> lock(signalsMutex_);
-  for (int i = 0; i < kMaxSatellites; ++i) signals_[i] = {Satellites[i].Prn, Satellites[i].Snr};
 }
 
 std::function<void()> TNMEAThread::TakeRawStep() {

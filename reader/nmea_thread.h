@@ -4,8 +4,10 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 #include "platform/core/thread.h"
 #include "reader/decoders.h"
@@ -26,10 +28,14 @@ class TNMEAThread : public platform::TThread, public ReceiverState, private Deco
   // Made with platform::NewThread<TNMEAThread>(false, owner); the owner outlives the thread.
   TNMEAThread(bool CreateSuspended, ReaderOwner& owner);
 
+  using TimePoint = std::chrono::steady_clock::time_point;
+
   // Fix.Dimension as of the last dispatch, for restart timing on the window thread.
   std::uint8_t FixDimension() const { return fixDimension_.load(std::memory_order_acquire); }
-  // A consistent copy of Prn and Snr of the satellite table as of the last dispatch.
+  // Prn and Snr of the last complete satellites-in-view cycle (all 0 before the first), and
+  // when it was completed, by the owner's clock (nothing before the first).
   SatelliteSnapshot Signals() const;
+  std::optional<TimePoint> LastCycleAt() const;
 
  protected:
   void Execute() override;
@@ -46,6 +52,7 @@ class TNMEAThread : public platform::TThread, public ReceiverState, private Deco
   void ScanFound() override;
   void Acknowledged(std::int32_t command, bool ok) override;
   void Reply(ReplyStep step) override;
+  void SatellitesComplete(const ReceiverState& s) override;
 
   ReaderOwner& owner_;
   // The port whose read failed; it is not read again.
@@ -57,6 +64,7 @@ class TNMEAThread : public platform::TThread, public ReceiverState, private Deco
   std::atomic<std::uint8_t> fixDimension_{0};
   mutable std::mutex signalsMutex_;
   SatelliteSnapshot signals_{};
+  std::optional<TimePoint> cycleAt_;
 };
 
 }  // namespace reader

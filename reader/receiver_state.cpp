@@ -22,6 +22,7 @@ void ReceiverState::Reset() {
   std::memset(&Fix, 0, sizeof Fix);
   std::memset(static_cast<void*>(Satellites), 0, sizeof Satellites);
   std::memset(&MarkedFrom, 0, sizeof MarkedFrom);
+  SatCycles = 0;
   AfterGsa = 0;
 }
 

@@ -71,6 +71,7 @@ struct ReceiverState {
   FixInfo Fix;
   SatelliteInfo Satellites[kMaxSatellites];
   UsedMarkInputs MarkedFrom;  // kept by MarkUsedSatellites
+  std::uint32_t SatCycles;    // satellites-in-view cycles decoded to their last message
   std::uint8_t AfterGsa;      // the line dispatched last was a GSA
 
   ReceiverState() { Reset(); }
