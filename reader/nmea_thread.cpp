@@ -16,6 +16,11 @@ TNMEAThread::TNMEAThread(bool CreateSuspended, ReaderOwner& owner)
   if (HANDLE h = owner_.ComHandle.load()) PurgeComm(h, PURGE_RXCLEAR);
 }
 
+std::optional<TNMEAThread::TimePoint> TNMEAThread::FirstFixAt() const {
+  if (!firstFixKnown_.load(std::memory_order_acquire)) return std::nullopt;
+  return firstFixAt_;
+}
+
 SatelliteSnapshot TNMEAThread::Signals() const {
   std::lock_guard<std::mutex> lock(signalsMutex_);
   return signals_;
@@ -59,6 +64,10 @@ int TNMEAThread::ReadChunk(char* buf, int count) {
 }
 
 void TNMEAThread::Publish() {
+  if (Fix.Dimension != 0 && !firstFixKnown_.load(std::memory_order_relaxed)) {
+    firstFixAt_ = owner_.Now();
+    firstFixKnown_.store(true, std::memory_order_release);
+  }
   fixDimension_.store(Fix.Dimension, std::memory_order_release);
 }
 

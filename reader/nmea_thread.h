@@ -32,6 +32,8 @@ class TNMEAThread : public platform::TThread, public ReceiverState, private Deco
 
   // Fix.Dimension as of the last dispatch, for restart timing on the window thread.
   std::uint8_t FixDimension() const { return fixDimension_.load(std::memory_order_acquire); }
+  // When the first fix was decoded, by the owner's clock; nothing before it.
+  std::optional<TimePoint> FirstFixAt() const;
   // Prn and Snr of the last complete satellites-in-view cycle (all 0 before the first), and
   // when it was completed, by the owner's clock (nothing before the first).
   SatelliteSnapshot Signals() const;
@@ -62,6 +64,9 @@ class TNMEAThread : public platform::TThread, public ReceiverState, private Deco
   bool rawDue_ = false;
   char rawText_[kBufferSize];
   std::atomic<std::uint8_t> fixDimension_{0};
+  // Written once, before firstFixKnown_ is set.
+  TimePoint firstFixAt_{};
+  std::atomic<bool> firstFixKnown_{false};
   mutable std::mutex signalsMutex_;
   SatelliteSnapshot signals_{};
   std::optional<TimePoint> cycleAt_;

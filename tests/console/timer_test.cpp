@@ -352,6 +352,15 @@ TEST_F(CommandTest, TimeToFirstFixAfterARestart) {
   EXPECT_EQ(int(form->Timer1->Interval), 1000);
   EXPECT_EQ(Panel(form->StatusBar1, 0), "Hot Start");
   EXPECT_EQ(Panel(form->StatusBar1, 1), "4.0 sec(s)");
+
+  // A fix 1.12 s after the restart sentence, before the first tick.
+  ASSERT_TRUE(Deliver(""));  // the last epoch read to its end
+  form->BtnHot->Click();
+  at(5.62);
+  for (int i = 0; i < 2; ++i) link->EmitCycleNow();  // the second has the fix
+  ASSERT_TRUE(Deliver(""));
+  form->Timer1Timer(nullptr);
+  EXPECT_EQ(Panel(form->StatusBar1, 1), "1.1 sec(s)");
 }
 
 // No fix for 1000 s ends the timing; the time base is monotonic, so a restart just before
