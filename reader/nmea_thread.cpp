@@ -13,7 +13,31 @@ namespace reader {
 TNMEAThread::TNMEAThread(bool CreateSuspended, ReaderOwner& owner)
     : TThread(CreateSuspended), owner_(owner) {
   owner_.PowerTestAcked = false;
-  if (HANDLE h = owner_.ComHandle.load()) PurgeComm(h, PURGE_RXCLEAR);
+  if (HANDLE h = owner_.ComHandle.load()) {
+    // The bytes that waited while no reader ran are the stream a running log must hold.
+    if (owner_.LogFile.IsOpen())
+      LogWaitingBytes(h);
+    else
+      PurgeComm(h, PURGE_RXCLEAR);
+  }
+}
+
+void TNMEAThread::LogWaitingBytes(HANDLE port) {
+  COMMTIMEOUTS kept{};
+  if (!GetCommTimeouts(port, &kept)) return;
+  COMMTIMEOUTS atOnce{};
+  atOnce.ReadIntervalTimeout = MAXDWORD;  // a read returns at once with what is there
+  SetCommTimeouts(port, &atOnce);
+  char buf[4096];
+  DWORD got = 0;
+  // Bounded: whatever a fast line adds meanwhile is the new reader's to read.
+  for (int i = 0; i < 16 && ReadFile(port, buf, sizeof buf, &got, nullptr) && got > 0; ++i) {
+    if (const int error = owner_.LogFile.Write(buf, got)) {
+      owner_.LogWriteFailed(error);
+      break;
+    }
+  }
+  SetCommTimeouts(port, &kept);
 }
 
 std::optional<TNMEAThread::TimePoint> TNMEAThread::FirstFixAt() const {

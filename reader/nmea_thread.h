@@ -43,6 +43,8 @@ class TNMEAThread : public platform::TThread, public ReceiverState, private Deco
   void Execute() override;
 
  private:
+  // Drains what waited in the port into the raw log; the new state never sees it.
+  void LogWaitingBytes(HANDLE port);
   int ReadChunk(char* buf, int count);
   void Publish();
   void Step(void (ReaderOwner::*step)(const ReceiverState&));
