@@ -171,6 +171,10 @@ void TMainForm::BtnOpenClick(TObject*) {
 }
 
 void TMainForm::BtnCloseClick(TObject*) {
+  CloseComLink(false);
+}
+
+void TMainForm::CloseComLink(bool keepLog) {
   Timer1->Enabled = false;
   Timer2->Enabled = false;
   ResetStatusDisplay();
@@ -194,8 +198,10 @@ void TMainForm::BtnCloseClick(TObject*) {
     LabelTCXO->Caption = "";
     BtnConnect->Enabled = true;
   }
-  ShowLogging(false);
-  LogFile.Close();
+  if (!keepLog) {
+    ShowLogging(false);
+    LogFile.Close();
+  }
 }
 
 void TMainForm::BtnConnectClick(TObject*) {

@@ -243,6 +243,8 @@ class TMainForm : public platform::TForm, public reader::ReaderOwner, public det
 
  private:
   void Shutdown();
+  // "Close" of the COM link; the reopen after a rate change keeps a running raw log.
+  void CloseComLink(bool keepLog);
   void SetCommandControls(bool on);
   void SetTestControls(bool on);
   void RestartSequence(const char* sentence, std::uint8_t kind);

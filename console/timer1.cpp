@@ -49,7 +49,7 @@ void TMainForm::Timer1Timer(TObject*) {
       // The rate sent was the text: a typed rate leaves the previously chosen item selected.
       const int sent = CmbBaud->Items->IndexOf(CmbSetBaud->Text);
       CmbBaud->ItemIndex = sent >= 0 ? sent : int(CmbSetBaud->ItemIndex);
-      BtnCloseClick(this);
+      CloseComLink(true);
       platform::Sleep(500);
       BtnOpenClick(this);
       // A reopen that failed leaves no reader to time a restart with.
