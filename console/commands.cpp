@@ -44,8 +44,10 @@ void TMainForm::RestartSequence(const char* sentence, std::uint8_t kind) {
   if (!Linked()) return;
   StopReader();
   ResetStatusDisplay();
-  SendSentence(sentence, true, 1000);
+  // The time to first fix counts from the restart sentence's write, its wait included.
+  SendSentence(sentence, true, 0);
   RestartTime = Now();
+  platform::Sleep(1000);
   StartReader();
   SendSentence(kAuthorization, true, 0);
   RestartKind = kind;

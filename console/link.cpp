@@ -172,6 +172,10 @@ void TMainForm::BtnOpenClick(TObject*) {
 }
 
 void TMainForm::BtnCloseClick(TObject*) {
+  CloseComLink(false);
+}
+
+void TMainForm::CloseComLink(bool keepLog) {
   Timer1->Enabled = false;
   Timer2->Enabled = false;
   ResetStatusDisplay();
@@ -197,8 +201,10 @@ void TMainForm::BtnCloseClick(TObject*) {
     LabelTCXO->Caption = "";
     BtnConnect->Enabled = true;
   }
-  ShowLogging(false);
-  LogFile.Close();
+  if (!keepLog) {
+    ShowLogging(false);
+    LogFile.Close();
+  }
 }
 
 void TMainForm::BtnConnectClick(TObject*) {

@@ -50,11 +50,6 @@ class TMainForm : public platform::TForm, public reader::ReaderOwner, public det
   // The detection dialog's flag; a dialog, once it exists, hands its own in.
   std::atomic<int>* ScanningFlag = &ownScanning_;
 
-  // The clock restart timing reads; tests replace it.
-  std::function<std::chrono::steady_clock::time_point()> Now = [] {
-    return std::chrono::steady_clock::now();
-  };
-
   // --- controls ---
   platform::TPageControl* PageControl1 = nullptr;
   platform::TTabSheet *TabSheet1 = nullptr, *TabSheet2 = nullptr, *TabSheet3 = nullptr,
@@ -249,6 +244,8 @@ class TMainForm : public platform::TForm, public reader::ReaderOwner, public det
 
  private:
   void Shutdown();
+  // "Close" of the COM link; the reopen after a rate change keeps a running raw log.
+  void CloseComLink(bool keepLog);
   void SetCommandControls(bool on);
   void SetTestControls(bool on);
   void RestartSequence(const char* sentence, std::uint8_t kind);

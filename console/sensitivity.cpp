@@ -1,6 +1,7 @@
 // Sensitivity tests with an RF signal generator on a second port: the console lowers the
 // generator's level while it watches the receiver's signal of the simulated satellite.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "console/main_form.h"
@@ -107,8 +108,12 @@ void TMainForm::BtnTestStopClick(TObject*) {
 }
 
 int TMainForm::SeenSignal() const {
-  // No reader counts as not seen.
+  // Seen on the last complete satellite cycle: the table between a cycle's first and last
+  // message lacks satellites the receiver still reports. No reader, or a receiver with no
+  // complete cycle for 2 s, holds nothing.
   if (!ReaderThread) return 0;
+  const auto cycleAt = ReaderThread->LastCycleAt();
+  if (!cycleAt || Now() - *cycleAt >= std::chrono::seconds(2)) return 0;
   for (const reader::SatelliteSignal& s : ReaderThread->Signals())
     if (s.Prn == testNumbers_.sv && s.Snr > 0) return s.Snr;
   return 0;

@@ -76,7 +76,8 @@ TMainForm::SkyDots TMainForm::SkyDotsOf(const reader::ReceiverState& s) {
   const int count = reader::SatCount(s.Fix);
   for (int i = 0; i < count; ++i) {
     const reader::SatelliteInfo& sat = s.Satellites[i];
-    if (sat.Prn > 0) dots.dot[dots.count++] = {sat.Prn, sat.Elevation, sat.Azimuth, sat.Snr > 0};
+    if (sat.Prn > 0 && !sat.PositionUnknown)
+      dots.dot[dots.count++] = {sat.Prn, sat.Elevation, sat.Azimuth, sat.Snr > 0};
   }
   return dots;
 }
@@ -93,7 +94,8 @@ void TMainForm::DrawSkyPlot(reader::ReceiverState& s) {
   const int count = reader::SatCount(s.Fix);
   for (int i = 0; i < count; ++i) {
     const reader::SatelliteInfo& sat = s.Satellites[i];
-    if (sat.Prn <= 0) continue;
+    // A satellite not yet placed by the receiver has no place in the sky.
+    if (sat.Prn <= 0 || sat.PositionUnknown) continue;
     SkyPoint p = SkyPosition(sat.Azimuth, sat.Elevation);
     canvas->Brush->Color = sat.Snr > 0 ? kBlue : kPale;
     canvas->Ellipse(p.x - 12, p.y - 12, p.x + 12, p.y + 12);

@@ -49,7 +49,7 @@ void TMainForm::Timer1Timer(TObject*) {
       // The rate sent was the text: a typed rate leaves the previously chosen item selected.
       const int sent = CmbBaud->Items->IndexOf(CmbSetBaud->Text);
       CmbBaud->ItemIndex = sent >= 0 ? sent : int(CmbSetBaud->ItemIndex);
-      BtnCloseClick(this);
+      CloseComLink(true);
       platform::Sleep(500);
       BtnOpenClick(this);
       // A reopen that failed leaves no reader to time a restart with.
@@ -64,18 +64,14 @@ void TMainForm::Timer1Timer(TObject*) {
                                          "Factory Reset"};
     if (RestartKind >= 1 && RestartKind <= 4) StatusBar1->Panels[0].Text = kNames[RestartKind];
     if (RestartKind != 0) {
-      if (ReaderThread->FixDimension() != 0) {
+      // Once the reader has decoded the first fix, the time shown is the time it did so.
+      const auto fix = ReaderThread->FirstFixAt();
+      const double t = std::chrono::duration<double>(fix.value_or(Now()) - RestartTime).count();
+      StatusBar1->Panels[1].Text =
+          t >= 1000 ? std::string("TimeOut 1000 sec(s)") : FloatToStrF(t, 7, 1) + " sec(s)";
+      if (fix || t >= 1000) {
         Timer1->Interval = 1000;
         RestartKind = 0;
-      } else {
-        double t = std::chrono::duration<double>(Now() - RestartTime).count();
-        if (t >= 1000) {
-          StatusBar1->Panels[1].Text = "TimeOut 1000 sec(s)";
-          Timer1->Interval = 1000;
-          RestartKind = 0;
-        } else {
-          StatusBar1->Panels[1].Text = FloatToStrF(t, 7, 1) + " sec(s)";
-        }
       }
     }
   }

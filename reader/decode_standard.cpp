@@ -10,7 +10,7 @@ namespace reader {
 
 namespace {
 
-constexpr double kKnotsToKmh = 1.8532;
+constexpr double kKnotsToKmh = 1.852;
 
 // One field of the sentence being decoded.
 struct Field {
@@ -179,7 +179,9 @@ void DecodeVTG(ReceiverState& st, const char* line) {
 // $GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1*hh
 void DecodeGSA(ReceiverState& st, const char* line) {
   FixInfo& fix = st.Fix;
-  std::memset(fix.UsedPrns, 0, sizeof fix.UsedPrns);
+  // A receiver using more than 12 satellites sends one GSA per 12: the ones after the first
+  // add to its list.
+  if (!st.AfterGsa) std::memset(fix.UsedPrns, 0, sizeof fix.UsedPrns);
   Sentence s(line);
   Field f;
   if (!s.Required(f)) return;
@@ -199,6 +201,7 @@ void DecodeGSA(ReceiverState& st, const char* line) {
     if (!s.Skip(1)) return;
   }
   int used = 0;
+  while (used < kMaxSatellites && fix.UsedPrns[used] != 0) ++used;
   for (int k = 0; k < 12; ++k) {
     if (!s.Optional(f)) return;
     if (f.ok() && used < kMaxSatellites) fix.UsedPrns[used++] = ParseLong(f.text);
@@ -211,34 +214,40 @@ void DecodeGSA(ReceiverState& st, const char* line) {
   StoreReal(fix.Vdop, f);
 }
 
-// $GPGSV,3,1,11,03,03,111,00,04,15,270,00,06,01,010,00,13,06,292,00*hh
-void DecodeGSV(ReceiverState& st, const char* line) {
+namespace {
+
+// One message of a GSV cycle; true when it is the cycle's last.
+bool DecodeGsvMessage(ReceiverState& st, const char* line) {
   FixInfo& fix = st.Fix;
   Sentence s(line);
   Field total, number, f;
-  if (!s.Next(total)) return;
+  if (!s.Next(total)) return false;
   bool haveNumber = s.Next(number);
+  bool last = false;
   if (haveNumber && number.ok()) {
     std::int32_t msg = ParseLong(number.text);
     if (msg == 1) {
-      std::memset(st.Satellites, 0, sizeof st.Satellites);
+      std::memset(static_cast<void*>(st.Satellites), 0, sizeof st.Satellites);
       st.MarkedFrom.Valid = false;  // the Used marks went with the table
       st.SatListComplete = 0;
     }
-    if (total.ok() && ParseLong(total.text) == msg) st.SatListComplete = 1;
+    last = total.ok() && ParseLong(total.text) == msg;
+    if (last) st.SatListComplete = 1;
   }
-  if (!haveNumber || !number.ok()) return;
+  if (!haveNumber || !number.ok()) return last;
   // Clamped so that the entry arithmetic cannot overflow; entries outside the table are skipped.
   std::int64_t base = (static_cast<std::int64_t>(ParseLong(number.text)) - 1) * 4;
-  if (!s.Required(f)) return;
+  if (!s.Required(f)) return last;
   fix.SatsInView = ParseLong(f.text);
-  if (fix.SatsInView == 0) return;
+  if (fix.SatsInView == 0) return last;
   for (int k = 0; k < 4; ++k) {
     std::int64_t entry = base + k;
     std::int32_t values[4] = {};
-    for (auto& v : values) {
-      if (!s.Optional(f)) return;
-      v = f.ok() ? ParseLong(f.text) : 0;
+    bool sent[4] = {};
+    for (int i = 0; i < 4; ++i) {
+      if (!s.Optional(f)) return last;
+      sent[i] = f.ok();
+      values[i] = sent[i] ? ParseLong(f.text) : 0;
     }
     if (entry >= 0 && entry < kMaxSatellites) {
       SatelliteInfo& sat = st.Satellites[entry];
@@ -246,9 +255,18 @@ void DecodeGSV(ReceiverState& st, const char* line) {
       sat.Elevation = values[1];
       sat.Azimuth = values[2];
       sat.Snr = values[3];
+      sat.PositionUnknown = !sent[1] || !sent[2];
     }
-    if (entry + 1 == fix.SatsInView) return;
+    if (entry + 1 == fix.SatsInView) return last;
   }
+  return last;
+}
+
+}  // namespace
+
+// $GPGSV,3,1,11,03,03,111,00,04,15,270,00,06,01,010,00,13,06,292,00*hh
+void DecodeGSV(ReceiverState& st, const char* line) {
+  if (DecodeGsvMessage(st, line)) ++st.SatCycles;
 }
 
 // $GPGGA,092750.000,5321.6802,N,00630.3372,W,1,8,1.03,61.7,M,55.2,M,,*hh
@@ -262,7 +280,11 @@ void DecodeGGA(ReceiverState& st, const char* line) {
   if (!ReadPosition(s, fix.Longitude, 'W')) return;
   if (!s.Required(f)) return;
   fix.Quality = static_cast<std::uint8_t>(ParseLong(f.text));
-  if (fix.Quality > 0 && fix.Dimension == 0) fix.Dimension = 1;
+  // Quality 0 is the receiver saying it has no fix, also when no GSA follows to say so.
+  if (fix.Quality == 0)
+    fix.Dimension = 0;
+  else if (fix.Dimension == 0)
+    fix.Dimension = 1;
   if (!s.Skip(1)) return;
   if (!s.Optional(f)) return;
   StoreReal(fix.Hdop, f);

@@ -34,6 +34,8 @@ class DecoderHooks {
   virtual void ScanFound() {}
   virtual void Acknowledged(std::int32_t command, bool ok) { (void)command, (void)ok; }
   virtual void Reply(ReplyStep step) { (void)step; }
+  // The last message of a satellites-in-view cycle is decoded: s.Satellites holds the cycle.
+  virtual void SatellitesComplete(const ReceiverState& s) { (void)s; }
 };
 
 // Joins the chunk (n bytes, at most kChunkMax: one read; NUL bytes count as line breaks) to the

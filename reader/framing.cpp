@@ -71,18 +71,19 @@ bool StartsWith(const char* line, std::size_t len, const char* prefix, std::size
 }
 
 // The decoders trust the checksum: it is tested here, once, for the lines that are decoded.
-void DispatchLine(ReceiverState& s, const char* line, std::size_t len, DecoderHooks& hooks) {
+// True when the line was a GSA that passed the test.
+bool DispatchLine(ReceiverState& s, const char* line, std::size_t len, DecoderHooks& hooks) {
   if (StartsWith(line, len, "$PQVU", 5)) {
-    if (!ChecksumOk(line, len)) return;
+    if (!ChecksumOk(line, len)) return false;
     if (StartsWith(line, len, "$PQVUCHN", 8))
       DecodeChannelStatus(s, line);
     else if (StartsWith(line, len, "$PQVUEPH", 8))
       DecodeEphemerisStatus(s, line);
     else
       DecodeProprietaryReply(s, line, hooks);
-    return;
+    return false;
   }
-  if (len < 11 || !StartsWith(line, len, "$GP", 3)) return;
+  if (len < 11 || !StartsWith(line, len, "$GP", 3)) return false;
   using Decoder = void (*)(ReceiverState&, const char*);
   static constexpr struct {
     char type[4];
@@ -93,9 +94,13 @@ void DispatchLine(ReceiverState& s, const char* line, std::size_t len, DecoderHo
   };
   for (const auto& t : kTypes) {
     if (std::memcmp(line + 3, t.type, 3) != 0) continue;
-    if (ChecksumOk(line, len)) t.decode(s, line);
-    return;
+    if (!ChecksumOk(line, len)) return false;
+    const std::uint32_t cycles = s.SatCycles;
+    t.decode(s, line);
+    if (s.SatCycles != cycles) hooks.SatellitesComplete(s);
+    return t.decode == DecodeGSA;
   }
+  return false;
 }
 
 }  // namespace
@@ -107,7 +112,7 @@ void DispatchSentences(ReceiverState& s, DecoderHooks& hooks) {
     char* next = p + len;
     bool more = *next != '\0';
     *next = '\0';
-    if (len > 0) DispatchLine(s, p, len, hooks);
+    if (len > 0) s.AfterGsa = DispatchLine(s, p, len, hooks);
     if (!more) break;
     p = next + 1;
   }

@@ -13,12 +13,53 @@ namespace reader {
 TNMEAThread::TNMEAThread(bool CreateSuspended, ReaderOwner& owner)
     : TThread(CreateSuspended), owner_(owner) {
   owner_.PowerTestAcked = false;
-  if (HANDLE h = owner_.ComHandle.load()) PurgeComm(h, PURGE_RXCLEAR);
+  if (HANDLE h = owner_.ComHandle.load()) {
+    // The bytes that waited while no reader ran are the stream a running log must hold.
+    if (owner_.LogFile.IsOpen())
+      LogWaitingBytes(h);
+    else
+      PurgeComm(h, PURGE_RXCLEAR);
+  }
+}
+
+void TNMEAThread::LogWaitingBytes(HANDLE port) {
+  COMMTIMEOUTS kept{};
+  if (!GetCommTimeouts(port, &kept)) return;
+  COMMTIMEOUTS atOnce{};
+  atOnce.ReadIntervalTimeout = MAXDWORD;  // a read returns at once with what is there
+  SetCommTimeouts(port, &atOnce);
+  char buf[4096];
+  DWORD got = 0;
+  // Bounded: whatever a fast line adds meanwhile is the new reader's to read.
+  for (int i = 0; i < 16 && ReadFile(port, buf, sizeof buf, &got, nullptr) && got > 0; ++i) {
+    if (const int error = owner_.LogFile.Write(buf, got)) {
+      owner_.LogWriteFailed(error);
+      break;
+    }
+  }
+  SetCommTimeouts(port, &kept);
+}
+
+std::optional<TNMEAThread::TimePoint> TNMEAThread::FirstFixAt() const {
+  if (!firstFixKnown_.load(std::memory_order_acquire)) return std::nullopt;
+  return firstFixAt_;
 }
 
 SatelliteSnapshot TNMEAThread::Signals() const {
   std::lock_guard<std::mutex> lock(signalsMutex_);
   return signals_;
+}
+
+std::optional<TNMEAThread::TimePoint> TNMEAThread::LastCycleAt() const {
+  std::lock_guard<std::mutex> lock(signalsMutex_);
+  return cycleAt_;
+}
+
+void TNMEAThread::SatellitesComplete(const ReceiverState& s) {
+  const TimePoint now = owner_.Now();
+  std::lock_guard<std::mutex> lock(signalsMutex_);
+  for (int i = 0; i < kMaxSatellites; ++i) signals_[i] = {s.Satellites[i].Prn, s.Satellites[i].Snr};
+  cycleAt_ = now;
 }
 
 int TNMEAThread::ReadChunk(char* buf, int count) {
@@ -47,9 +88,11 @@ int TNMEAThread::ReadChunk(char* buf, int count) {
 }
 
 void TNMEAThread::Publish() {
+  if (Fix.Dimension != 0 && !firstFixKnown_.load(std::memory_order_relaxed)) {
+    firstFixAt_ = owner_.Now();
+    firstFixKnown_.store(true, std::memory_order_release);
+  }
   fixDimension_.store(Fix.Dimension, std::memory_order_release);
-  std::lock_guard<std::mutex> lock(signalsMutex_);
-  for (int i = 0; i < kMaxSatellites; ++i) signals_[i] = {Satellites[i].Prn, Satellites[i].Snr};
 }
 
 std::function<void()> TNMEAThread::TakeRawStep() {

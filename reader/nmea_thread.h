@@ -4,8 +4,10 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 #include "platform/core/thread.h"
 #include "reader/decoders.h"
@@ -26,15 +28,23 @@ class TNMEAThread : public platform::TThread, public ReceiverState, private Deco
   // Made with platform::NewThread<TNMEAThread>(false, owner); the owner outlives the thread.
   TNMEAThread(bool CreateSuspended, ReaderOwner& owner);
 
+  using TimePoint = std::chrono::steady_clock::time_point;
+
   // Fix.Dimension as of the last dispatch, for restart timing on the window thread.
   std::uint8_t FixDimension() const { return fixDimension_.load(std::memory_order_acquire); }
-  // A consistent copy of Prn and Snr of the satellite table as of the last dispatch.
+  // When the first fix was decoded, by the owner's clock; nothing before it.
+  std::optional<TimePoint> FirstFixAt() const;
+  // Prn and Snr of the last complete satellites-in-view cycle (all 0 before the first), and
+  // when it was completed, by the owner's clock (nothing before the first).
   SatelliteSnapshot Signals() const;
+  std::optional<TimePoint> LastCycleAt() const;
 
  protected:
   void Execute() override;
 
  private:
+  // Drains what waited in the port into the raw log; the new state never sees it.
+  void LogWaitingBytes(HANDLE port);
   int ReadChunk(char* buf, int count);
   void Publish();
   void Step(void (ReaderOwner::*step)(const ReceiverState&));
@@ -46,6 +56,7 @@ class TNMEAThread : public platform::TThread, public ReceiverState, private Deco
   void ScanFound() override;
   void Acknowledged(std::int32_t command, bool ok) override;
   void Reply(ReplyStep step) override;
+  void SatellitesComplete(const ReceiverState& s) override;
 
   ReaderOwner& owner_;
   // The port whose read failed; it is not read again.
@@ -55,8 +66,12 @@ class TNMEAThread : public platform::TThread, public ReceiverState, private Deco
   bool rawDue_ = false;
   char rawText_[kBufferSize];
   std::atomic<std::uint8_t> fixDimension_{0};
+  // Written once, before firstFixKnown_ is set.
+  TimePoint firstFixAt_{};
+  std::atomic<bool> firstFixKnown_{false};
   mutable std::mutex signalsMutex_;
   SatelliteSnapshot signals_{};
+  std::optional<TimePoint> cycleAt_;
 };
 
 }  // namespace reader

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -33,6 +34,11 @@ class ReaderOwner {
   // Command numbers of the last success and failure acknowledgements, 0 for none.
   std::atomic<std::int32_t> AckOkCommand{0};
   std::atomic<std::int32_t> AckFailCommand{0};
+  // The monotonic clock of restart timing and satellite cycles, read on both threads; tests
+  // replace it before a reader starts.
+  std::function<std::chrono::steady_clock::time_point()> Now = [] {
+    return std::chrono::steady_clock::now();
+  };
 
   // The client socket the reader receives from while UseSocket is set.
   virtual platform::TClientSocket* ClientSocket() = 0;

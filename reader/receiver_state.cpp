@@ -20,8 +20,10 @@ void ReceiverState::Reset() {
   ChannelsUpdated.store(0);
   EphemerisUpdated = 0;
   std::memset(&Fix, 0, sizeof Fix);
-  std::memset(Satellites, 0, sizeof Satellites);
+  std::memset(static_cast<void*>(Satellites), 0, sizeof Satellites);
   std::memset(&MarkedFrom, 0, sizeof MarkedFrom);
+  SatCycles = 0;
+  AfterGsa = 0;
 }
 
 }  // namespace reader

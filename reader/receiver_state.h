@@ -32,6 +32,7 @@ struct FixInfo {
 struct SatelliteInfo {
   std::int32_t Prn, Snr, Elevation, Azimuth;
   std::uint8_t Used;
+  std::uint8_t PositionUnknown = 0;  // sent without elevation or azimuth (both stored as 0)
 };
 
 struct ChannelInfo {
@@ -73,6 +74,8 @@ struct ReceiverState {
   FixInfo Fix;
   SatelliteInfo Satellites[kMaxSatellites];
   UsedMarkInputs MarkedFrom;  // kept by MarkUsedSatellites
+  std::uint32_t SatCycles;    // satellites-in-view cycles decoded to their last message
+  std::uint8_t AfterGsa;      // the line dispatched last was a GSA
 
   ReceiverState() { Reset(); }
   void Reset();

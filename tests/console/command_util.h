@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -231,11 +232,11 @@ class CommandTest : public ConsoleTest {
   // The clock restart timing reads, once a test hands it to the window.
   void UseFakeClock() {
     fakeNow = Clock::time_point{} + std::chrono::hours(10);
-    form->Now = [this] { return fakeNow; };
+    form->Now = [this] { return fakeNow.load(); };
   }
 
   int marks_ = 0;
-  Clock::time_point fakeNow{};
+  std::atomic<Clock::time_point> fakeNow{};
 };
 
 }  // namespace consoletest

@@ -97,7 +97,7 @@ TEST(GermanLocale, NumbersReadAndWrittenAsInTheCLocale) {
   EXPECT_FLOAT_EQ(f.Hdop, 1.3f);
   EXPECT_FLOAT_EQ(f.Pdop, 2.5f);
   EXPECT_FLOAT_EQ(f.Vdop, 2.1f);
-  EXPECT_NEAR(f.SpeedKmh, 22.4 * 1.8532, 1e-4);
+  EXPECT_NEAR(f.SpeedKmh, 22.4 * 1.852, 1e-4);
   EXPECT_FLOAT_EQ(f.Course, 84.4f);
   EXPECT_NEAR(d.state->TcxoPpm, 1.2, 1e-4);
 

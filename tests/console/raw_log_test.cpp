@@ -58,13 +58,14 @@ class RawLogTest : public CommandTest {
     form->LogFile.Close();
   }
 
-  // Sends bytes between "NMEA Log" and "Logging ..." and returns what the receiver sent then.
-  std::string LogWhileSending(const std::string& path) {
+  // Sends bytes while "Logging ..." runs and returns them; readerStopped: while no reader runs.
+  std::string LogWhileSending(const std::string& path, bool readerStopped = false) {
     ReadEverything();
     saveAs = path;
     form->BtnLog->Click();
     EXPECT_TRUE(form->BtnLogging->Visible);
     const std::size_t before = link->Sent().size();
+    if (readerStopped) form->StopReader();
     // A zero byte, a broken sentence, bytes above 0x7F, a reply and a whole epoch.
     const std::string odd = std::string("AB\0CD\r\n", 7) +
                             "$GPGGA,123519,4807.0*ZZ\r\n$GP\xE9\xFF" +
@@ -74,6 +75,7 @@ class RawLogTest : public CommandTest {
     link->SendRaw(Release());
     const std::size_t total = odd.size() + epoch.size() + Release().size();
     EXPECT_TRUE(link->WaitSent(before + total, std::chrono::seconds(3)));
+    if (readerStopped) form->StartReader();
     EXPECT_TRUE(WaitUntil([&] { return SizeOf(path) >= total; }));
     form->BtnLogging->Click();
     EXPECT_FALSE(form->BtnLogging->Visible);
@@ -98,7 +100,7 @@ TEST_P(RawLogOverLinks, HoldsExactlyWhatTheReceiverSentMeanwhile) {
   else
     ConnectQuiet();
   const std::string path = dir + "/Korvane.nma";
-  const std::string sent = LogWhileSending(path);
+  const std::string sent = LogWhileSending(path, true);
   EXPECT_EQ(Visible(Contents(path)), Visible(sent));
   // The dialog proposed the layout's name and filter; no question for a new file.
   ASSERT_EQ(boxes.size(), 1u);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "console/sentences.h"
-#include "tests/console/console_fixture.h"
+#include "tests/console/command_util.h"
 #include "tools/simreceiver/sim_generator.h"
 
 using namespace consoletest;
@@ -14,11 +14,15 @@ namespace {
 
 constexpr int kSv = 14;  // the page's default satellite
 
-class SensitivityTest : public ConsoleTest {
+class SensitivityTest : public CommandTest {
  protected:
+  void SetUp() override {
+    CommandTest::SetUp();
+    UseFakeClock();  // satellite cycles stay fresh until a test moves the clock
+  }
   void TearDown() override {
     if (generator) generator->Stop();
-    ConsoleTest::TearDown();
+    CommandTest::TearDown();
   }
 
   // The generator on its own pty, opened by the console's "Open" of the page.
@@ -142,6 +146,18 @@ TEST_F(SensitivityTest, TrackOnlyStepsOneDbNearTheTargetUntilLost) {
   EXPECT_TRUE(form->BtnTestTrack->Enabled);
   EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Tracking Sensitivity Test Finish!"});
   EXPECT_EQ(generator->Received(), Levels({-85, -86, -87, -88}));
+}
+
+// Seen on the last complete cycle, for 2 s: a new cycle's first message without it is no loss.
+TEST_F(SensitivityTest, SeenOnTheLastCompleteCycleForTwoSeconds) {
+  StartPtyReceiver();
+  OpenPort();
+  ASSERT_NO_FATAL_FAILURE(OpenGenerator());
+  ASSERT_NO_FATAL_FAILURE(Start(form->BtnTestTrack));
+  ASSERT_NO_FATAL_FAILURE(ExpectSignal(45));
+  ASSERT_TRUE(Deliver(Sentence("GPGSV,3,1,09,01,40,083,41")));
+  for (const auto after : {0ms, 1999ms, 1ms}) fakeNow = fakeNow.load() + after, Tick();
+  EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Tracking Sensitivity Test Finish!"});
 }
 
 TEST_F(SensitivityTest, TrackingEndsAtTheFloor) {

@@ -7,6 +7,7 @@
 
 #include "console/sky_plot_math.h"
 #include "tests/console/console_fixture.h"
+#include "tests/reader/sentence_util.h"
 
 namespace {
 
@@ -169,6 +170,16 @@ TEST_F(StatusDisplayTest, ARefreshRedrawsOnlyWhatChanged) {
   form->RefreshDisplay(*s);
   EXPECT_EQ(form->StringGrid1->GetCell(1, 32), "5");
   EXPECT_EQ(form->StringGrid1->GetCell(3, 32), "Searching");
+}
+
+TEST_F(StatusDisplayTest, SatelliteOfUnknownPositionIsLeftOutOfTheSky) {
+  auto s = std::make_unique<reader::ReceiverState>();
+  reader::DecoderHooks hooks;
+  const std::string text = testutil::Line("$GPGSV,1,1,02,07,,,40,09,90,000,35") + "$GP";
+  reader::ProcessChunk(*s, text.data(), text.size(), hooks);
+  form->RefreshDisplay(*s);
+  EXPECT_EQ(Disc(90, 0), kBlue);
+  EXPECT_EQ(Disc(0, 0), f().ImgSVOrig->Canvas->GetPixel(90, 18 + 9));
 }
 
 // A value that alone changes reaches its own label, and no other label changes.

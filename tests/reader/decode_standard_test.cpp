@@ -58,13 +58,13 @@ TEST(DecodeGGA, RealSentence) {
   EXPECT_NEAR(f.Altitude, 61.7 + 55.2, 1e-4);
 }
 
-TEST(DecodeGGA, QualityZeroKeepsDimensionAfterRmc) {
+TEST(DecodeGGA, QualityZeroLosesTheFixAfterRmc) {
   auto s = Fresh();
   Decode(*s, "$GPRMC,225446,A,4916.45,N,12311.12,W,000.5,054.7,191194,020.3,E,A");
   ASSERT_EQ(s->Fix.Dimension, 1);
   Decode(*s, "$GPGGA,225447,4916.45,N,12311.12,W,0,0,,,M,,M,,");
   EXPECT_EQ(s->Fix.Quality, 0);
-  EXPECT_EQ(s->Fix.Dimension, 1);
+  EXPECT_EQ(s->Fix.Dimension, 0);
 }
 
 TEST(DecodeGGA, MissingAltitudeDoesNotGrowStoredOne) {
@@ -112,7 +112,7 @@ TEST(DecodeRMC, StatusVStillStoresPositionSpeedCourseDate) {
   EXPECT_EQ(f.Dimension, 0);
   EXPECT_EQ(f.Quality, 0);
   EXPECT_NEAR(f.Latitude, 49 + 16.45 / 60, 1e-5);
-  EXPECT_FLOAT_EQ(f.SpeedKmh, 18.532f);
+  EXPECT_FLOAT_EQ(f.SpeedKmh, 18.52f);
   EXPECT_FLOAT_EQ(f.Course, 54.7f);
   EXPECT_EQ(f.Day, 19);
   EXPECT_EQ(f.Month, 11);
@@ -144,7 +144,7 @@ TEST(DecodeVTG, SpeedCourseMode) {
   auto s = Fresh();
   Decode(*s, "$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K,E");
   EXPECT_FLOAT_EQ(s->Fix.Course, 54.7f);
-  EXPECT_NEAR(s->Fix.SpeedKmh, 5.5 * 1.8532, 1e-5);
+  EXPECT_NEAR(s->Fix.SpeedKmh, 5.5 * 1.852, 1e-5);
   EXPECT_EQ(s->Fix.Dimension, 1);
   EXPECT_EQ(s->Fix.Quality, 6);
   Decode(*s, "$GPVTG,,T,,M,,N,,K,N");
@@ -178,6 +178,23 @@ TEST(DecodeGSA, Table) {
       EXPECT_EQ(s->Fix.UsedPrns[i], i < static_cast<int>(c.used.size()) ? c.used[i] : 0)
           << c.body << " #" << i;
     EXPECT_FLOAT_EQ(s->Fix.Pdop, c.pdop) << c.body;
+  }
+}
+
+TEST(DecodeGSA, RightAfterAnotherGsaAddsItsSatellitesUpTo20) {
+  const std::string twelve = testutil::Line("$GPGSA,A,3,1,2,3,4,5,6,7,8,9,10,11,12,2,1,1");
+  const std::string four = testutil::Line("$GPGSA,A,3,13,14,15,16,,,,,,,,,2,1,1") + "$GP";
+  const std::pair<std::string, std::string> cases[] = {
+      {twelve + four, "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 "},
+      {twelve + twelve + "$GP", "1 2 3 4 5 6 7 8 9 10 11 12 1 2 3 4 5 6 7 8 "},
+      {twelve + testutil::Line("$GPZDA,1,2,3,4") + four, "13 14 15 16 "}};
+  DecoderHooks hooks;
+  for (const auto& [text, used] : cases) {
+    auto s = Fresh();
+    ProcessChunk(*s, text.data(), text.size(), hooks);
+    std::string got;
+    for (int prn : s->Fix.UsedPrns) got += prn ? std::to_string(prn) + " " : "";
+    EXPECT_EQ(got, used);
   }
 }
 
