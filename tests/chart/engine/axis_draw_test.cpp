@@ -258,8 +258,8 @@ TEST_F(EngineTest, AxisValueLabelsTakeTheFinestStepThatFits) {
   } cases[] = {
       // Finer steps write more decimals: "8.95" crowds where "8.9" has room.
       {3, 9, "#,##0.###", 1400, 0, 0, {"9", "8.9", "8.8"}, 61, 0.05},
-      {3, 9, "#,##0.###", 500, 0, 0, {"9", "8.8", "8.6"}, 31, 0.1},
-      {3, 9, "#,##0.###", 900, 14, 0, {"9", "8.8", "8.6"}, 31, 0.1},
+      {3, 9, "#,##0.###", 500, 0, 0, {"9", "8.5", "8"}, 13, 0.2},
+      {3, 9, "#,##0.###", 900, 14, 0, {"9", "8.5", "8"}, 13, 0.2},
       {3, 9, "#,##0.###", 400, 0, 0, {"9", "8.5", "8"}, 13, 0.2},
       {3, 9, "0.##", 200, 0, kAlternate, {"9", "8.5", "8"}, 13, 0},
       {day, day + 7, "dddd", 370, 0, kDates, {"Sunday", "Friday"}, 4, 1},
@@ -267,6 +267,9 @@ TEST_F(EngineTest, AxisValueLabelsTakeTheFinestStepThatFits) {
       {day, day + 30, "mmm d", 110, 0, kVertical | kDates | kTwoLines, {"Jan", "24"}, 4, 0},
       // The estimate's labels have room: it stays.
       {0, 1, "#,##0.###", 600, 0, 0, {"1", "0.95", "0.9"}, 21, 0},
+      {0, 123450, "#,##0.###", 280, 0, 0, {"100,000", "50,000"}, 3, 20000},
+      {0, 123450, "#,##0.###", 560, 0, 0, {"120,000", "100,000"}, 7, 10000},
+      {day, day + 365, "mm/dd/yy", 300, 0, kDates, {"12/04/24", "09/05/24"}, 4, 60},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(testing::Message() << k.format << " " << k.size << " " << k.fontSize);
@@ -294,25 +297,33 @@ TEST_F(EngineTest, AxisValueLabelsTakeTheFinestStepThatFits) {
     const auto meet = [](const TRect& a, const TRect& b) {
       return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
     };
+    // a within the separation margin of b: a tenth of the wider, 2 pixels at least.
+    const auto close = [&](const TRect& a, const TRect& b) {
+      const int gap = std::max(2, int(std::lround(0.1 * std::max(a.Width(), b.Width()))));
+      return meet({a.Left - gap, a.Top, a.Right + gap, a.Bottom}, b);
+    };
     std::vector<TRect> boxes;
     std::vector<std::string> texts;
     for (const auto& t : c.Only("TextOut")) {
       const TRect a = box(t.Text, t.Args[0], t.Args[1]);
       for (const TRect& b : boxes) EXPECT_FALSE(meet(a, b)) << t.Text;
+      if (!vertical && !(k.flags & kAlternate) && !boxes.empty()) {
+        EXPECT_FALSE(close(a, boxes.back())) << t.Text;
+      }
       boxes.push_back(a);
       texts.push_back(t.Text);
     }
     EXPECT_EQ(boxes.size(), k.count);
     texts.resize(std::min(texts.size(), k.top.size()));
     EXPECT_EQ(texts, std::vector<std::string>(k.top.begin(), k.top.end()));
-    // The finer step's labels where they would be drawn: some two of them meet.
+    // The finer step's labels where they would be drawn: some two come within the margin.
     bool crowded = false;
     TRect last{};
     const double first = k.finer > 0 ? std::trunc(k.max / k.finer) * k.finer : 0;
     for (int n = 0; k.finer > 0 && first - n * k.finer >= k.min; ++n) {
       const double v = first - n * k.finer;
       const TRect a = box(axis->LabelValue(v), axis->CalcPosValue(v), 0);
-      crowded = crowded || (n > 0 && meet(a, last));
+      crowded = crowded || (n > 0 && close(a, last));
       last = a;
     }
     EXPECT_EQ(crowded, k.finer > 0);
