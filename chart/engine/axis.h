@@ -479,6 +479,19 @@ class TChartAxis : public platform::TPersistent {
   bool layoutVisible_ = false;
 
   // Drawing (axis_draw.cpp, axis_grid.cpp).
+  // Where a label or title text at (x, y) is written: the reference point before the first line's
+  // advance, the alignment, and the advance a line. outward: a label, which stands on the outer
+  // side of its axis at any angle; room: how far labels aligned to the far side move (-1: work
+  // it out).
+  struct TLabelPlace {
+    int X, Y;
+    unsigned Align;
+    int H;
+  };
+  TLabelPlace PlaceAxisLabel(int x, int y, int angle, const std::string& text, bool outward,
+                             int room);
+  void WriteAxisLabel(const TLabelPlace& at, int angle, const std::string& text,
+                      TPlotCustomShape* format);
   void WriteWithExponent(int x, int y, int z, const std::string& text, unsigned align);
   void DrawAxisLines();
   void DrawAxisLine(int wall);

@@ -347,5 +347,48 @@ TEST_F(EngineTest, DepthAxisCylinder) {
     EXPECT_NEAR(std::hypot(p[i] - p[i + half], p[i + 1] - p[i + 1 + half]), 8, 1) << i;
 }
 
+// Turned labels stand on the outer side of their axis, the corner of their box nearest the axis
+// at the label's point; the places that were right stay (bottom 45 and 315, right 45, top).
+TEST_F(EngineTest, AxisTurnedLabelsStandOutsideTheirAxis) {
+  const struct {
+    char axis;  // Bottom, Top, Left, Right
+    int angle;
+    int kept;  // 1: the text starts at the label's point; 2: the bottom's 45 degrees
+  } cases[] = {{'B', 30, 0}, {'B', 60, 0},  {'B', 135, 0}, {'L', 45, 0}, {'R', 315, 0},
+               {'B', 45, 2}, {'B', 315, 1}, {'R', 45, 1},  {'T', 30, 1}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.axis << " " << k.angle);
+    AxisChart c(400, 300);
+    auto* s = c.New<TChartSeries>();
+    s->SetVertAxis(k.axis == 'R' ? chart::aRightAxis : chart::aLeftAxis);
+    s->SetHorizAxis(k.axis == 'T' ? chart::aTopAxis : chart::aBottomAxis);
+    for (int n = 0; n <= 10; ++n) s->AddXY(n * 10, n * 10);
+    const bool vertical = k.axis == 'L' || k.axis == 'R';
+    TChartAxis* axis = vertical ? s->GetVertAxisObj() : s->GetHorizAxisObj();
+    (vertical ? s->GetHorizAxisObj() : s->GetVertAxisObj())->SetLabels(false);
+    axis->SetLabelsAngle(k.angle);
+    c.Record();
+    chart::TCanvas3D* canvas = c.GetCanvas3D();
+    canvas->AssignFont(axis->GetLabelsFont());
+    const auto texts = c.Only("TextOut");
+    ASSERT_EQ(texts.size(), axis->LabelItems.size());
+    const double a = k.angle * M_PI / 180, co = std::cos(a), si = std::sin(a);
+    const int fh = canvas->GetFontHeight(), at = axis->PosLabels, out = k.axis == 'L' ? -1 : 1;
+    for (size_t n = 0; n < texts.size(); ++n) {
+      const int x = texts[n].Args[0], y = texts[n].Args[1], w = canvas->TextWidth(texts[n].Text);
+      const int p = axis->LabelItems[n].Pixel, d = k.kept == 2 ? std::lround(w * M_SQRT1_2) : 0;
+      const auto kept = vertical ? std::make_pair(at, p) : std::make_pair(p - d, at + d);
+      EXPECT_EQ(std::make_pair(x, y), k.kept ? kept : std::make_pair(x, y));
+      // Every corner of the turned box beyond the labels' line, one corner on it.
+      double nearest = 1e9;
+      for (const double u : {0, w})
+        for (const double v : {0, fh})
+          nearest = std::min(
+              nearest, out * (vertical ? x + u * co + v * si - at : y + v * co - u * si - at));
+      EXPECT_NEAR(k.axis == 'T' ? 0 : nearest, 0, 0.5) << texts[n].Text;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace enginetest
