@@ -2,6 +2,7 @@
 // by angle, in optional boxes, multi-line and with exponents; then the line work.
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cmath>
 
 #include "chart/canvas/geometry.h"
@@ -203,6 +204,39 @@ TChartAxis::TLabelPlace TChartAxis::PlaceAxisLabel(int x, int y, int angle, cons
     if (a == 270) x -= otherSide_ ? H * n : H;
   }
   return {x, y, align, H};
+}
+
+TRect TChartAxis::LabelBounds(int pixel, const std::string& text, TPlotCustomShape* format) {
+  TCanvas3D* canvas = chart_ ? chart_->GetCanvas3D() : nullptr;
+  if (!canvas) return TRect{};
+  canvas->AssignFont(format ? format->GetFont() : GetLabelsFont());
+  const TLabelPlace at = horizontal_
+                             ? PlaceAxisLabel(pixel, PosLabels, labelsAngle_, text, true, 0)
+                             : PlaceAxisLabel(PosLabels, pixel, labelsAngle_, text, true, 0);
+  const int fh = canvas->GetFontHeight();
+  const int a = labelsAngle_ == 360 ? 0 : labelsAngle_;
+  const long double r = a * static_cast<long double>(M_PI) / 180;
+  const long double c = std::cos(r), s = std::sin(r);
+  int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+  int line = 0;
+  for (size_t start = 0, next = 0; start < text.size(); start = next, ++line) {
+    const size_t end = PlotLineEnd(text, start, next);
+    const int w = canvas->TextWidth(text.substr(start, end - start));
+    // The line's reference point, and its cell around it as the alignment lays it out.
+    int x = at.X, y = at.Y;
+    if (a == 0 || a == 180) y += (line + 1) * at.H;
+    if (a == 90 || a == 270) x += (line + 1) * at.H;
+    const int u0 = (at.Align & 6) == 6 ? -(w / 2) : (at.Align & 6) == 2 ? -w : 0;
+    const int v0 = at.Align & 8 ? -fh : 0;
+    for (const int u : {u0, u0 + w})
+      for (const int v : {v0, v0 + fh}) {
+        const int px = Round(x + u * c + v * s), py = Round(y + v * c - u * s);
+        left = std::min(left, px), right = std::max(right, px);
+        top = std::min(top, py), bottom = std::max(bottom, py);
+      }
+  }
+  if (left > right) return TRect{at.X, at.Y, at.X, at.Y};
+  return TRect{left, top, right, bottom};
 }
 
 void TChartAxis::WriteAxisLabel(const TLabelPlace& at, int angle, const std::string& text,

@@ -241,6 +241,9 @@ class TCustomAxisPanel : public TCustomPlotPanelExtended {
   void CalcSize3DWalls();
   void CalcAxesLayout();
   void CalcSeriesMargins();
+  // The axes' layout, the series' depths and margins; then, while the labels an axis draws need
+  // more room across it than it took, the axis takes that room and the layout runs again.
+  void CalcAxesAndMargins();
   bool CalcIsAxisVisible(const TChartAxis* axis) const;
   // False at the first active series that uses no axes, True at the first on axis, True with
   // no active series.

@@ -140,12 +140,7 @@ void TCustomAxisPanel::InternalDraw(const TRect& rect) {
   CalcZOrder();
   CalcWallsRect();
   r = ChartRect;
-  CalcAxesLayout();
-  for (size_t i = 0; i < SeriesList().Items().size(); ++i) {
-    TChartSeries* s = SeriesList().Items()[i];
-    if (s->GetActive()) s->CalcDepthPositions();
-  }
-  CalcSeriesMargins();
+  CalcAxesAndMargins();
   canvas.Projection(Width3D(), ChartBounds, ChartRect);
   if (fullRotation) {
     const TRect saved = ChartRect;

@@ -347,6 +347,37 @@ TEST_F(EngineTest, DepthAxisCylinder) {
     EXPECT_NEAR(std::hypot(p[i] - p[i + half], p[i + 1] - p[i + 1 + half]), 8, 1) << i;
 }
 
+// Every label stays inside the room its axis keeps, clear of the title: labels between the ends
+// can be wider than both ("0.16" between "0.3" and "0"), automatic steps, any size, flat or 3D.
+TEST_F(EngineTest, AxisLabelsStayInTheRoomTheyKeep) {
+  const struct {
+    double min, max;
+    int width, height;
+    bool is3D, bottom;  // bottom: values along the bottom axis, labels turned a quarter
+  } cases[] = {{0, 0.3, 600, 400, false, false},     {0, 0.7, 600, 400, false, false},
+               {0, 0.3, 1400, 800, false, false},    {0, 0.3, 600, 400, true, false},
+               {1000, 1010, 600, 400, false, false}, {0, 0.3, 400, 600, false, true}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.min << ".." << k.max << " " << k.width);
+    AxisChart c(k.width, k.height, k.is3D);
+    auto* s = c.New<TChartSeries>();
+    for (double n = 0, step = (k.max - k.min) / 10; n <= 10; ++n)
+      k.bottom ? s->AddXY(k.min + n * step, n) : s->AddXY(n, k.min + n * step);
+    TChartAxis* axis = k.bottom ? c.BottomAxis() : c.LeftAxis();
+    (k.bottom ? c.LeftAxis() : c.BottomAxis())->SetLabels(false);
+    axis->GetTitle()->SetCaption("Title");
+    axis->SetLabelsAngle(k.bottom ? 90 : 0);
+    c.Record();
+    c.GetCanvas3D()->AssignFont(axis->GetLabelsFont());
+    EXPECT_GE(c.Only("TextOut").size(), 4u);
+    for (const auto& t : c.Only("TextOut")) {
+      const int w = c.GetCanvas3D()->TextWidth(t.Text), x = t.Args[0], y = t.Args[1];
+      const bool in = k.bottom ? y + w <= axis->PosTitle : x - w >= axis->PosTitle;
+      EXPECT_TRUE(in || t.Text == "Title") << t.Text;
+    }
+  }
+}
+
 // Turned labels stand on the outer side of their axis, the corner of their box nearest the axis
 // at the label's point; the places that were right stay (bottom 45 and 315, right 45, top).
 TEST_F(EngineTest, AxisTurnedLabelsStandOutsideTheirAxis) {
