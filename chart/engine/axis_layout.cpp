@@ -182,6 +182,9 @@ void TCustomAxisPanel::CalcLayout(const TRect& chartRect) {
   CalcInvertedRotation();
   CalcZOrder();
   CalcWallsRect();
+  // Laid out alone, on a rectangle of the caller's choosing: the room the end labels need
+  // against the panel's edges and the legend is the paint's.
+  LabelsArea = TRect{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
   CalcAxesAndMargins();
   // The line where drawing puts it, so that the layout alone describes every axis.
   for (TChartAxis* axis : AxesList())
@@ -279,8 +282,10 @@ void TCustomAxisPanel::CalcAxesLayout() {
 }
 
 void TCustomAxisPanel::CalcAxesAndMargins() {
-  // A few passes settle any labels: the room grows only.
+  // A label wider than the whole area would take room for ever: a few passes settle any other.
   constexpr int kPasses = 4;
+  const TRect start = ChartRect;
+  TRect inset{0, 0, 0, 0};
   const auto& axes = AxesList();
   for (TChartAxis* axis : axes) axis->ResetLabelsRoom();
   for (int pass = 0;; ++pass) {
@@ -289,14 +294,43 @@ void TCustomAxisPanel::CalcAxesAndMargins() {
       if (s->GetActive()) s->CalcDepthPositions();
     CalcSeriesMargins();
     if (pass == kPasses) return;
-    // What the labels drawn now need across the axis (the axes that take room).
+    // What the labels drawn now need: their own room across the axis (the axes that take room),
+    // and room beside the chart for the end labels that stand past LabelsArea along it.
     bool fits = true;
-    for (size_t i = 0; i < axes.size() && i < 5; ++i) {
+    TRect past{0, 0, 0, 0};
+    const TRect& area = LabelsArea;
+    for (size_t i = 0; i < axes.size(); ++i) {
       TChartAxis* axis = axes[i];
       if (!axis->LayoutVisible() || axis->IsDepthAxis() || !axis->GetLabels()) continue;
-      if (axis->FitLabelsRoom(axis->DrawnLabels())) fits = false;
+      const std::vector<TChartAxis::TAxisLabelItem> labels = axis->DrawnLabels();
+      if (i < 5 && axis->FitLabelsRoom(labels)) fits = false;
+      if (FixedChartRect) continue;
+      for (const TChartAxis::TAxisLabelItem& label : labels) {
+        const TRect box = axis->LabelBounds(label.Pixel, label.Text, label.Format);
+        if (axis->Horizontal()) {
+          past.Left = std::max(past.Left, Sat(static_cast<long long>(area.Left) - box.Left));
+          past.Right = std::max(past.Right, Sat(static_cast<long long>(box.Right) - area.Right));
+        } else {
+          past.Top = std::max(past.Top, Sat(static_cast<long long>(area.Top) - box.Top));
+          past.Bottom =
+              std::max(past.Bottom, Sat(static_cast<long long>(box.Bottom) - area.Bottom));
+        }
+      }
     }
-    if (fits) return;
+    if (fits && past.Left == 0 && past.Top == 0 && past.Right == 0 && past.Bottom == 0) return;
+    inset.Left = Sat(static_cast<long long>(inset.Left) + past.Left);
+    inset.Top = Sat(static_cast<long long>(inset.Top) + past.Top);
+    inset.Right = Sat(static_cast<long long>(inset.Right) + past.Right);
+    inset.Bottom = Sat(static_cast<long long>(inset.Bottom) + past.Bottom);
+    TRect r{Sat(static_cast<long long>(start.Left) + inset.Left),
+            Sat(static_cast<long long>(start.Top) + inset.Top),
+            Sat(static_cast<long long>(start.Right) - inset.Right),
+            Sat(static_cast<long long>(start.Bottom) - inset.Bottom)};
+    // Never turned inside out, nor empty (an empty side means the whole panel).
+    r.Right = std::max(r.Right, Sat(r.Left + 1LL));
+    r.Bottom = std::max(r.Bottom, Sat(r.Top + 1LL));
+    ChartRect = r;
+    ReCalcWidthHeight();
   }
 }
 

@@ -136,6 +136,7 @@ void TCustomAxisPanel::InternalDraw(const TRect& rect) {
     TChartSeries* s = SeriesList().Items()[i];
     if (s->GetActive()) s->DoBeforeDrawChart();
   }
+  LabelsArea = rect;
   if (!fullRotation) DrawTitlesAndLegend(true);
   CalcZOrder();
   CalcWallsRect();
