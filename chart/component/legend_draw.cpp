@@ -402,18 +402,24 @@ void TCustomChartLegend::ResizeChartRect() {
   TCustomChart* chart = Chart();
   if (chart->FixedChartRect || !resizeChart_ || GetCustomPosition()) return;
   TRect& cr = chart->ChartRect;
+  // Axis labels that stand past the chart rectangle stop before the legend.
+  TRect& labels = chart->LabelsArea;
   switch (alignment_) {
     case laLeft:
       cr.Left = ShapeBounds.Right;
+      labels.Left = std::max(labels.Left, ShapeBounds.Right);
       break;
     case laRight:
       cr.Right = ShapeBounds.Left;
+      labels.Right = std::min(labels.Right, ShapeBounds.Left);
       break;
     case laTop:
       cr.Top = ShapeBounds.Bottom + (chart->GetShadow() ? chart->GetShadow()->GetVertSize() : 0);
+      labels.Top = std::max(labels.Top, ShapeBounds.Bottom);
       break;
     case laBottom:
       cr.Bottom = ShapeBounds.Top;
+      labels.Bottom = std::min(labels.Bottom, ShapeBounds.Top);
       break;
   }
   if (GetVertical()) {

@@ -328,8 +328,16 @@ class TChartAxis : public platform::TPersistent {
   // Calls visit with each value the value-label loop walks at increment i and calendar step k,
   // from the maximum down, until visit returns false.
   void WalkValueLabels(double i, TDateTimeStep k, const std::function<bool(double)>& visit) const;
-  // The widest label the axis can show.
+  // The widest label the axis can show (value labels: the ends and each label drawn now, and a
+  // blank).
   int MaxLabelsWidth();
+  // The same from the ends of the range alone, before the layout knows what it draws.
+  int EndLabelsWidth();
+  // The labels shown at the current layout, leaving Tick and LabelItems as they were.
+  std::vector<TAxisLabelItem> DrawnLabels();
+  // The box a label's text covers, drawn at pixel along the axis (in its format's font, or the
+  // labels font).
+  TRect LabelBounds(int pixel, const std::string& text, TPlotCustomShape* format = nullptr);
 
   // ---- Drawing (axis_draw.cpp, axis_grid.cpp) ----------------------------------------------
   // Title, labels, axis line, ticks and grids; with calcPosAxis the axis line position first.
@@ -356,10 +364,16 @@ class TChartAxis : public platform::TPersistent {
   // ---- Room taken from the chart rectangle (axis_layout.cpp) -------------------------------
   // Pixels of the axis line and the (outer or minor) ticks.
   int SizeTickAxis() const;
-  // Pixels of the labels across the axis (twice with LabelsAlternate).
+  // Pixels of the labels across the axis (twice with LabelsAlternate): the widest label, and no
+  // less than the labels the last layout pass placed need.
   int SizeLabels();
+  // After a layout pass, with the labels the axis now draws: raises the labels' room to what
+  // they need, at their angle and with every line; true when it grew. ResetLabelsRoom starts a
+  // layout from the ends' size.
+  bool FitLabelsRoom(const std::vector<TAxisLabelItem>& labels);
+  void ResetLabelsRoom() { labelsRoom_ = 0; }
   // Room of one text: size when not 0, else the font height when the text runs along the thin
-  // direction, else the text's width (MaxLabelsWidth for an empty text).
+  // direction, else the text's width (EndLabelsWidth for an empty text).
   int InternalCalcSize(TPlotFont* font, int angle, int size, const std::string& text);
   // pos moved outward from the chart by amount.
   int InflateAxisPos(int pos, int amount) const;
@@ -477,8 +491,23 @@ class TChartAxis : public platform::TPersistent {
   int iZPos_ = 0;
   bool isDateTime_ = false;
   bool layoutVisible_ = false;
+  // The labels' room the layout found them to need (0: the ends' size).
+  int labelsRoom_ = 0;
 
   // Drawing (axis_draw.cpp, axis_grid.cpp).
+  // Where a label or title text at (x, y) is written: the reference point before the first line's
+  // advance, the alignment, and the advance a line. outward: a label, which stands on the outer
+  // side of its axis at any angle; room: how far labels aligned to the far side move (-1: work
+  // it out).
+  struct TLabelPlace {
+    int X, Y;
+    unsigned Align;
+    int H;
+  };
+  TLabelPlace PlaceAxisLabel(int x, int y, int angle, const std::string& text, bool outward,
+                             int room);
+  void WriteAxisLabel(const TLabelPlace& at, int angle, const std::string& text,
+                      TPlotCustomShape* format);
   void WriteWithExponent(int x, int y, int z, const std::string& text, unsigned align);
   void DrawAxisLines();
   void DrawAxisLine(int wall);

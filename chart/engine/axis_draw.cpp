@@ -2,6 +2,7 @@
 // by angle, in optional boxes, multi-line and with exponents; then the line work.
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cmath>
 
 #include "chart/canvas/geometry.h"
@@ -22,18 +23,6 @@ int CountLines(const std::string& text) {
   return lines;
 }
 
-// The room of the labels across the axis (for labels aligned to the far side).
-int LabelsRoom(TChartAxis& axis, TCanvas3D& canvas) {
-  int size = axis.GetLabelsSize();
-  if (size == 0) {
-    const int a = axis.GetLabelsAngle();
-    const bool thin = axis.Horizontal() ? (a == 0 || a == 180) : (a == 90 || a == 270);
-    canvas.AssignFont(axis.GetLabelsFont());
-    size = thin ? canvas.GetFontHeight() : axis.MaxLabelsWidth();
-  }
-  return axis.GetLabelsAlternate() ? 2 * size : size;
-}
-
 }  // namespace
 
 void TChartAxis::Draw(bool calcPosAxis) {
@@ -49,6 +38,10 @@ void TChartAxis::Draw(bool calcPosAxis) {
     else
       DrawTitle(PosTitle, iCenterPos_);
   }
+  // The same for every label: measured once, before the labels (measuring may walk them).
+  const bool far = !horizontal_ && labelsAlign_ != alDefault && labelsAngle_ % 360 == 0;
+  const int room = far ? SizeLabels() : -1;
+  const int outer = labelsAlternate_ && !horizontal_ ? MaxLabelsWidth() : 0;
   CalcLabelsAndTicks();
 
   // The axis drawn before this one leaves the text background opaque.
@@ -77,15 +70,14 @@ void TChartAxis::Draw(bool calcPosAxis) {
         if (horizontal_)
           pos += otherSide_ ? -fh : fh;
         else
-          pos += otherSide_ ? MaxLabelsWidth() : -MaxLabelsWidth();
-        canvas->AssignFont(format ? format->GetFont() : GetLabelsFont());
+          pos += otherSide_ ? outer : -outer;
       }
       ++alternate;
     }
-    if (horizontal_)
-      DrawAxisLabel(label.Pixel, pos, labelsAngle_, label.Text, format);
-    else
-      DrawAxisLabel(pos, label.Pixel, labelsAngle_, label.Text, format);
+    const TLabelPlace at =
+        horizontal_ ? PlaceAxisLabel(label.Pixel, pos, labelsAngle_, label.Text, true, room)
+                    : PlaceAxisLabel(pos, label.Pixel, labelsAngle_, label.Text, true, room);
+    WriteAxisLabel(at, labelsAngle_, label.Text, format);
   }
   DrawAxisLines();
 }
@@ -112,11 +104,31 @@ void TChartAxis::DrawTitle(int x, int y) {
 
 void TChartAxis::DrawAxisLabel(int x, int y, int angle, const std::string& text,
                                TPlotCustomShape* format) {
-  TCanvas3D* canvas = chart_ ? chart_->GetCanvas3D() : nullptr;
-  if (!canvas) return;
+  if (!chart_ || !chart_->GetCanvas3D()) return;
+  WriteAxisLabel(PlaceAxisLabel(x, y, angle, text, false, -1), angle, text, format);
+}
+
+TChartAxis::TLabelPlace TChartAxis::PlaceAxisLabel(int x, int y, int angle, const std::string& text,
+                                                   bool outward, int room) {
+  TCanvas3D* canvas = chart_->GetCanvas3D();
   const int fh = canvas->GetFontHeight();
   const int h = fh / 2;
   const int a = angle == 360 ? 0 : angle;
+  // A turned label stands on the outer side of its axis: the corner of its box nearest the axis
+  // at the label's point, as the bottom axis' 45 degrees place it. The top axis keeps its place.
+  if (outward && a % 90 != 0 && !(horizontal_ && (otherSide_ || a == 45))) {
+    int lines = 0;
+    const long double w = chart_->MultiLineTextWidth(text, lines);
+    const long double r = a * static_cast<long double>(M_PI) / 180;
+    const long double c = std::cos(r), s = std::sin(r);
+    long double cx = 0, cy = 0;
+    for (const auto& [u, v] : {std::pair<long double, long double>{w, 0}, {0, fh}, {w, fh}}) {
+      const long double px = u * c + v * s, py = v * c - u * s;
+      const bool nearer = horizontal_ ? py < cy : otherSide_ ? px < cx : px > cx;
+      if (nearer) cx = px, cy = py;
+    }
+    return {x - Round(cx), y - Round(cy), 0, fh};
+  }
   unsigned align = 0;
   if (horizontal_) {
     switch (a) {
@@ -154,9 +166,11 @@ void TChartAxis::DrawAxisLabel(int x, int y, int angle, const std::string& text,
         if (labelsAlign_ == alDefault) {
           align = otherSide_ ? 0 : 2;
         } else {
-          TPlotFont* font = canvas->CurrentFont();
-          const int room = LabelsRoom(*this, *canvas);
-          if (font) canvas->AssignFont(font);
+          if (room < 0) {
+            TPlotFont* font = canvas->CurrentFont();
+            room = SizeLabels();
+            if (font) canvas->AssignFont(font);
+          }
           align = otherSide_ ? 2 : 0;
           x += otherSide_ ? room : -room;
         }
@@ -177,7 +191,7 @@ void TChartAxis::DrawAxisLabel(int x, int y, int angle, const std::string& text,
     }
   }
 
-  int n = CountLines(text);
+  const int n = CountLines(text);
   const int H = (a == 180 || a == 270) ? -fh : fh;
   const int half = Round(H * 0.5 * (n + 1));
   if (horizontal_) {
@@ -189,6 +203,51 @@ void TChartAxis::DrawAxisLabel(int x, int y, int angle, const std::string& text,
     if (a == 90) x -= otherSide_ ? H : H * n;
     if (a == 270) x -= otherSide_ ? H * n : H;
   }
+  return {x, y, align, H};
+}
+
+TRect TChartAxis::LabelBounds(int pixel, const std::string& text, TPlotCustomShape* format) {
+  TCanvas3D* canvas = chart_ ? chart_->GetCanvas3D() : nullptr;
+  if (!canvas) return TRect{};
+  canvas->AssignFont(format ? format->GetFont() : GetLabelsFont());
+  const TLabelPlace at = horizontal_
+                             ? PlaceAxisLabel(pixel, PosLabels, labelsAngle_, text, true, 0)
+                             : PlaceAxisLabel(PosLabels, pixel, labelsAngle_, text, true, 0);
+  const int fh = canvas->GetFontHeight();
+  const int a = labelsAngle_ == 360 ? 0 : labelsAngle_;
+  const long double r = a * static_cast<long double>(M_PI) / 180;
+  const long double c = std::cos(r), s = std::sin(r);
+  int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+  int line = 0;
+  for (size_t start = 0, next = 0; start < text.size(); start = next, ++line) {
+    const size_t end = PlotLineEnd(text, start, next);
+    const int w = canvas->TextWidth(text.substr(start, end - start));
+    // The line's reference point, and its cell around it as the alignment lays it out.
+    int x = at.X, y = at.Y;
+    if (a == 0 || a == 180) y += (line + 1) * at.H;
+    if (a == 90 || a == 270) x += (line + 1) * at.H;
+    const int u0 = (at.Align & 6) == 6 ? -(w / 2) : (at.Align & 6) == 2 ? -w : 0;
+    const int v0 = at.Align & 8 ? -fh : 0;
+    for (const int u : {u0, u0 + w})
+      for (const int v : {v0, v0 + fh}) {
+        const int px = Round(x + u * c + v * s), py = Round(y + v * c - u * s);
+        left = std::min(left, px), right = std::max(right, px);
+        top = std::min(top, py), bottom = std::max(bottom, py);
+      }
+  }
+  if (left > right) return TRect{at.X, at.Y, at.X, at.Y};
+  return TRect{left, top, right, bottom};
+}
+
+void TChartAxis::WriteAxisLabel(const TLabelPlace& at, int angle, const std::string& text,
+                                TPlotCustomShape* format) {
+  TCanvas3D* canvas = chart_->GetCanvas3D();
+  const int fh = canvas->GetFontHeight();
+  const int a = angle == 360 ? 0 : angle;
+  int x = at.X, y = at.Y;
+  const unsigned align = at.Align;
+  const int H = at.H;
+  int n = CountLines(text);
 
   const int z = iZPos_;
   TPlotCustomShape* box = format ? format : items_->Format();

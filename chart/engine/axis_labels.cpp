@@ -117,7 +117,8 @@ bool TChartAxis::ValueLabelsFit(double increment, int row) {
 bool TChartAxis::LabelsFit(const std::function<void(const TLabelVisit&)>& walk, int row) {
   chart_->GetCanvas3D()->AssignFont(GetLabelsFont());
   // A label takes [p - e / 2, p - e / 2 + e) along the axis, as centred text is placed; it must
-  // stay clear of the label row places before it.
+  // stay clear of the label row places before it by the separation margin: its share of the
+  // wider label, and never less than 2 pixels.
   std::vector<std::pair<long long, long long>> spans;
   bool fit = true;
   walk([&](double v) {
@@ -127,7 +128,11 @@ bool TChartAxis::LabelsFit(const std::function<void(const TLabelVisit&)>& walk, 
     const long long low = static_cast<long long>(p) - e / 2, high = low + e;
     if (spans.size() >= static_cast<std::size_t>(row)) {
       const auto [lastLow, lastHigh] = spans[spans.size() - row];
-      fit = e <= 0 || lastHigh <= lastLow || high <= lastLow || low >= lastHigh;
+      const long long wider = std::max<long long>(e, lastHigh - lastLow);
+      const long long gap = labelsSeparation_ > 0
+                                ? std::max<long long>(2, Round(labelsSeparation_ * 0.01L * wider))
+                                : 0;
+      fit = e <= 0 || lastHigh <= lastLow || high + gap <= lastLow || low >= lastHigh + gap;
     }
     spans.emplace_back(low, high);
     return fit;

@@ -54,14 +54,45 @@ int TChartAxis::InternalCalcSize(TPlotFont* font, int angle, int size, const std
     canvas->AssignFont(font);
     return canvas->GetFontHeight();
   }
-  if (text.empty()) return MaxLabelsWidth();
+  if (text.empty()) return EndLabelsWidth();
   canvas->AssignFont(font);
   return canvas->TextWidth(text);
 }
 
 int TChartAxis::SizeLabels() {
-  const int size = InternalCalcSize(GetLabelsFont(), labelsAngle_, labelsSize_, "");
+  const int size = std::max(InternalCalcSize(GetLabelsFont(), labelsAngle_, labelsSize_, ""),
+                            labelsSize_ == 0 ? labelsRoom_ : 0);
   return labelsAlternate_ ? Sat(2LL * size) : size;
+}
+
+bool TChartAxis::FitLabelsRoom(const std::vector<TAxisLabelItem>& labels) {
+  TCanvas3D* canvas = chart_ ? chart_->GetCanvas3D() : nullptr;
+  if (labelsSize_ != 0 || IsDepthAxis() || !canvas) return false;
+  const int a = labelsAngle_;
+  const bool thin = horizontal_ ? (a == 0 || a == 180) : (a == 90 || a == 270);
+  canvas->AssignFont(GetLabelsFont());
+  // Beside the widest label, a blank before the title, as the ends' size keeps it.
+  const int blank = thin ? 0 : canvas->TextWidth(" ");
+  // Labels aligned to the far side of the room need their width, wherever they stand now.
+  const bool far = !horizontal_ && labelsAlign_ != alDefault && a % 360 == 0;
+  long long need = 0;
+  for (const TAxisLabelItem& label : labels) {
+    const TRect box = LabelBounds(label.Pixel, label.Text, label.Format);
+    const long long left = box.Left, top = box.Top, right = box.Right, bottom = box.Bottom;
+    long long reach;
+    if (far)
+      reach = right - left;
+    else if (horizontal_)
+      reach = otherSide_ ? PosLabels - top : bottom - PosLabels;
+    else
+      reach = otherSide_ ? right - PosLabels : PosLabels - left;
+    need = std::max(need, reach + blank);
+  }
+  // Grows only: a labels-size hook that takes some back is not fought pass after pass.
+  const int room = labelsAlternate_ ? SizeLabels() / 2 : SizeLabels();
+  if (need <= room || need <= labelsRoom_) return false;
+  labelsRoom_ = Sat(need);
+  return true;
 }
 
 int TChartAxis::InflateAxisPos(int pos, int amount) const {
@@ -151,10 +182,10 @@ void TCustomAxisPanel::CalcLayout(const TRect& chartRect) {
   CalcInvertedRotation();
   CalcZOrder();
   CalcWallsRect();
-  CalcAxesLayout();
-  for (TChartSeries* s : SeriesList().Items())
-    if (s->GetActive()) s->CalcDepthPositions();
-  CalcSeriesMargins();
+  // Laid out alone, on a rectangle of the caller's choosing: the room the end labels need
+  // against the panel's edges and the legend is the paint's.
+  LabelsArea = TRect{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+  CalcAxesAndMargins();
   // The line where drawing puts it, so that the layout alone describes every axis.
   for (TChartAxis* axis : AxesList())
     if (axis->LayoutVisible())
@@ -248,6 +279,59 @@ void TCustomAxisPanel::CalcAxesLayout() {
   ChartRect = r;
   ReCalcWidthHeight();
   for (TChartAxis* axis : AxesList()) axis->InternalCalcPositions();
+}
+
+void TCustomAxisPanel::CalcAxesAndMargins() {
+  // A label wider than the whole area would take room for ever: a few passes settle any other.
+  constexpr int kPasses = 4;
+  const TRect start = ChartRect;
+  TRect inset{0, 0, 0, 0};
+  const auto& axes = AxesList();
+  for (TChartAxis* axis : axes) axis->ResetLabelsRoom();
+  for (int pass = 0;; ++pass) {
+    CalcAxesLayout();
+    for (TChartSeries* s : SeriesList().Items())
+      if (s->GetActive()) s->CalcDepthPositions();
+    CalcSeriesMargins();
+    if (pass == kPasses) return;
+    // What the labels drawn now need: their own room across the axis (the axes that take room),
+    // and room beside the chart for the end labels that stand past LabelsArea along it.
+    bool fits = true;
+    TRect past{0, 0, 0, 0};
+    const TRect& area = LabelsArea;
+    for (size_t i = 0; i < axes.size(); ++i) {
+      TChartAxis* axis = axes[i];
+      if (!axis->LayoutVisible() || axis->IsDepthAxis() || !axis->GetLabels()) continue;
+      const std::vector<TChartAxis::TAxisLabelItem> labels = axis->DrawnLabels();
+      if (i < 5 && axis->FitLabelsRoom(labels)) fits = false;
+      if (FixedChartRect) continue;
+      for (const TChartAxis::TAxisLabelItem& label : labels) {
+        const TRect box = axis->LabelBounds(label.Pixel, label.Text, label.Format);
+        if (axis->Horizontal()) {
+          past.Left = std::max(past.Left, Sat(static_cast<long long>(area.Left) - box.Left));
+          past.Right = std::max(past.Right, Sat(static_cast<long long>(box.Right) - area.Right));
+        } else {
+          past.Top = std::max(past.Top, Sat(static_cast<long long>(area.Top) - box.Top));
+          past.Bottom =
+              std::max(past.Bottom, Sat(static_cast<long long>(box.Bottom) - area.Bottom));
+        }
+      }
+    }
+    if (fits && past.Left == 0 && past.Top == 0 && past.Right == 0 && past.Bottom == 0) return;
+    inset.Left = Sat(static_cast<long long>(inset.Left) + past.Left);
+    inset.Top = Sat(static_cast<long long>(inset.Top) + past.Top);
+    inset.Right = Sat(static_cast<long long>(inset.Right) + past.Right);
+    inset.Bottom = Sat(static_cast<long long>(inset.Bottom) + past.Bottom);
+    TRect r{Sat(static_cast<long long>(start.Left) + inset.Left),
+            Sat(static_cast<long long>(start.Top) + inset.Top),
+            Sat(static_cast<long long>(start.Right) - inset.Right),
+            Sat(static_cast<long long>(start.Bottom) - inset.Bottom)};
+    // Never turned inside out, nor empty (an empty side means the whole panel).
+    r.Right = std::max(r.Right, Sat(r.Left + 1LL));
+    r.Bottom = std::max(r.Bottom, Sat(r.Top + 1LL));
+    ChartRect = r;
+    ReCalcWidthHeight();
+  }
 }
 
 void TCustomAxisPanel::CalcSeriesMargins() {

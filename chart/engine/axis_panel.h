@@ -233,7 +233,8 @@ class TCustomAxisPanel : public TCustomPlotPanelExtended {
   void Set3DPercent(int value);
   // The layout of one paint without drawing: Z order, the 3D depths of the chart rectangle,
   // the axes' visibility, ranges, room and positions, the series' depths and margins. After it
-  // ChartRect is what the axes left for the series.
+  // ChartRect is what the axes left for the series. Labels standing past the panel or the
+  // legend take no room here: the paint alone knows where those are.
   void CalcLayout(const TRect& chartRect);
   void CalcInvertedRotation();
   void CalcZOrder();
@@ -241,6 +242,13 @@ class TCustomAxisPanel : public TCustomPlotPanelExtended {
   void CalcSize3DWalls();
   void CalcAxesLayout();
   void CalcSeriesMargins();
+  // The axes' layout, the series' depths and margins; then, while the labels an axis draws need
+  // more room across it than it took, or its end labels stand past LabelsArea along it, the
+  // axis (or the chart rectangle) leaves them that room and the layout runs again.
+  void CalcAxesAndMargins();
+  // Where axis labels may reach along their axes: the area drawn on, less a legend beside the
+  // chart rectangle (each pass, before the layout).
+  TRect LabelsArea{};
   bool CalcIsAxisVisible(const TChartAxis* axis) const;
   // False at the first active series that uses no axes, True at the first on axis, True with
   // no active series.

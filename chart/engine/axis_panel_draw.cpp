@@ -154,16 +154,12 @@ void TCustomAxisPanel::InternalDraw(const TRect& rect) {
     TChartSeries* s = SeriesList().Items()[i];
     if (s->GetActive()) s->DoBeforeDrawChart();
   }
+  LabelsArea = rect;
   if (!fullRotation) DrawTitlesAndLegend(true);
   CalcZOrder();
   CalcWallsRect();
   r = ChartRect;
-  CalcAxesLayout();
-  for (size_t i = 0; i < SeriesList().Items().size(); ++i) {
-    TChartSeries* s = SeriesList().Items()[i];
-    if (s->GetActive()) s->CalcDepthPositions();
-  }
-  CalcSeriesMargins();
+  CalcAxesAndMargins();
   canvas.Projection(Width3D(), ChartBounds, ChartRect);
   if (fullRotation) {
     const TRect saved = ChartRect;

@@ -379,7 +379,40 @@ void TChartAxis::CalcLabelsAndTicks() {
   }
 }
 
+std::vector<TChartAxis::TAxisLabelItem> TChartAxis::DrawnLabels() {
+  std::vector<int> tick;
+  std::vector<TAxisLabelItem> items;
+  std::vector<double> cells;
+  const double cellStep = LogCellStep;
+  std::swap(tick, Tick);
+  std::swap(items, LabelItems);
+  std::swap(cells, LogCells);
+  CalcLabelsAndTicks();
+  std::vector<TAxisLabelItem> shown;
+  for (TAxisLabelItem& label : LabelItems)
+    if (label.Shown) shown.push_back(std::move(label));
+  Tick = std::move(tick);
+  LabelItems = std::move(items);
+  LogCells = std::move(cells);
+  LogCellStep = cellStep;
+  if (chart_ && chart_->GetCanvas3D()) chart_->GetCanvas3D()->AssignFont(GetLabelsFont());
+  return shown;
+}
+
 int TChartAxis::MaxLabelsWidth() {
+  int widest = EndLabelsWidth();
+  if (items_->Count() > 0 || !chart_ || !chart_->GetCanvas3D() || CalcLabelStyle() != talValue)
+    return widest;
+  // A label between the ends can be wider than both ("0.16" between "0" and "0.3").
+  TCanvas3D* canvas = chart_->GetCanvas3D();
+  int lines = 0;
+  for (const TAxisLabelItem& label : DrawnLabels())
+    widest =
+        std::max(widest, chart_->MultiLineTextWidth(label.Text, lines) + canvas->TextWidth(" "));
+  return widest;
+}
+
+int TChartAxis::EndLabelsWidth() {
   if (!chart_ || !chart_->GetCanvas3D()) return 0;
   TCanvas3D* canvas = chart_->GetCanvas3D();
   int lines = 0, widest = 0;

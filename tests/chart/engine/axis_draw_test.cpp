@@ -258,8 +258,8 @@ TEST_F(EngineTest, AxisValueLabelsTakeTheFinestStepThatFits) {
   } cases[] = {
       // Finer steps write more decimals: "8.95" crowds where "8.9" has room.
       {3, 9, "#,##0.###", 1400, 0, 0, {"9", "8.9", "8.8"}, 61, 0.05},
-      {3, 9, "#,##0.###", 500, 0, 0, {"9", "8.8", "8.6"}, 31, 0.1},
-      {3, 9, "#,##0.###", 900, 14, 0, {"9", "8.8", "8.6"}, 31, 0.1},
+      {3, 9, "#,##0.###", 500, 0, 0, {"9", "8.5", "8"}, 13, 0.2},
+      {3, 9, "#,##0.###", 900, 14, 0, {"9", "8.5", "8"}, 13, 0.2},
       {3, 9, "#,##0.###", 400, 0, 0, {"9", "8.5", "8"}, 13, 0.2},
       {3, 9, "0.##", 200, 0, kAlternate, {"9", "8.5", "8"}, 13, 0},
       {day, day + 7, "dddd", 370, 0, kDates, {"Sunday", "Friday"}, 4, 1},
@@ -267,6 +267,9 @@ TEST_F(EngineTest, AxisValueLabelsTakeTheFinestStepThatFits) {
       {day, day + 30, "mmm d", 110, 0, kVertical | kDates | kTwoLines, {"Jan", "24"}, 4, 0},
       // The estimate's labels have room: it stays.
       {0, 1, "#,##0.###", 600, 0, 0, {"1", "0.95", "0.9"}, 21, 0},
+      {0, 123450, "#,##0.###", 280, 0, 0, {"100,000", "50,000"}, 3, 20000},
+      {0, 123450, "#,##0.###", 560, 0, 0, {"120,000", "100,000"}, 7, 10000},
+      {day, day + 365, "mm/dd/yy", 300, 0, kDates, {"12/04/24", "09/05/24"}, 4, 60},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(testing::Message() << k.format << " " << k.size << " " << k.fontSize);
@@ -294,25 +297,33 @@ TEST_F(EngineTest, AxisValueLabelsTakeTheFinestStepThatFits) {
     const auto meet = [](const TRect& a, const TRect& b) {
       return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
     };
+    // a within the separation margin of b: a tenth of the wider, 2 pixels at least.
+    const auto close = [&](const TRect& a, const TRect& b) {
+      const int gap = std::max(2, int(std::lround(0.1 * std::max(a.Width(), b.Width()))));
+      return meet({a.Left - gap, a.Top, a.Right + gap, a.Bottom}, b);
+    };
     std::vector<TRect> boxes;
     std::vector<std::string> texts;
     for (const auto& t : c.Only("TextOut")) {
       const TRect a = box(t.Text, t.Args[0], t.Args[1]);
       for (const TRect& b : boxes) EXPECT_FALSE(meet(a, b)) << t.Text;
+      if (!vertical && !(k.flags & kAlternate) && !boxes.empty()) {
+        EXPECT_FALSE(close(a, boxes.back())) << t.Text;
+      }
       boxes.push_back(a);
       texts.push_back(t.Text);
     }
     EXPECT_EQ(boxes.size(), k.count);
     texts.resize(std::min(texts.size(), k.top.size()));
     EXPECT_EQ(texts, std::vector<std::string>(k.top.begin(), k.top.end()));
-    // The finer step's labels where they would be drawn: some two of them meet.
+    // The finer step's labels where they would be drawn: some two come within the margin.
     bool crowded = false;
     TRect last{};
     const double first = k.finer > 0 ? std::trunc(k.max / k.finer) * k.finer : 0;
     for (int n = 0; k.finer > 0 && first - n * k.finer >= k.min; ++n) {
       const double v = first - n * k.finer;
       const TRect a = box(axis->LabelValue(v), axis->CalcPosValue(v), 0);
-      crowded = crowded || (n > 0 && meet(a, last));
+      crowded = crowded || (n > 0 && close(a, last));
       last = a;
     }
     EXPECT_EQ(crowded, k.finer > 0);
@@ -334,6 +345,80 @@ TEST_F(EngineTest, DepthAxisCylinder) {
   const std::vector<int>& p = ends[0];
   for (std::size_t i = 0, half = p.size() / 2; i < half; i += 2)
     EXPECT_NEAR(std::hypot(p[i] - p[i + half], p[i + 1] - p[i + 1 + half]), 8, 1) << i;
+}
+
+// Every label stays inside the room its axis keeps, clear of the title: labels between the ends
+// can be wider than both ("0.16" between "0.3" and "0"), automatic steps, any size, flat or 3D.
+TEST_F(EngineTest, AxisLabelsStayInTheRoomTheyKeep) {
+  const struct {
+    double min, max;
+    int width, height;
+    bool is3D, bottom;  // bottom: values along the bottom axis, labels turned a quarter
+  } cases[] = {{0, 0.3, 600, 400, false, false},     {0, 0.7, 600, 400, false, false},
+               {0, 0.3, 1400, 800, false, false},    {0, 0.3, 600, 400, true, false},
+               {1000, 1010, 600, 400, false, false}, {0, 0.3, 400, 600, false, true}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.min << ".." << k.max << " " << k.width);
+    AxisChart c(k.width, k.height, k.is3D);
+    auto* s = c.New<TChartSeries>();
+    for (double n = 0, step = (k.max - k.min) / 10; n <= 10; ++n)
+      k.bottom ? s->AddXY(k.min + n * step, n) : s->AddXY(n, k.min + n * step);
+    TChartAxis* axis = k.bottom ? c.BottomAxis() : c.LeftAxis();
+    (k.bottom ? c.LeftAxis() : c.BottomAxis())->SetLabels(false);
+    axis->GetTitle()->SetCaption("Title");
+    axis->SetLabelsAngle(k.bottom ? 90 : 0);
+    c.Record();
+    c.GetCanvas3D()->AssignFont(axis->GetLabelsFont());
+    EXPECT_GE(c.Only("TextOut").size(), 4u);
+    for (const auto& t : c.Only("TextOut")) {
+      const int w = c.GetCanvas3D()->TextWidth(t.Text), x = t.Args[0], y = t.Args[1];
+      const bool in = k.bottom ? y + w <= axis->PosTitle : x - w >= axis->PosTitle;
+      EXPECT_TRUE(in || t.Text == "Title") << t.Text;
+    }
+  }
+}
+
+// Turned labels stand on the outer side of their axis, the corner of their box nearest the axis
+// at the label's point; the places that were right stay (bottom 45 and 315, right 45, top).
+TEST_F(EngineTest, AxisTurnedLabelsStandOutsideTheirAxis) {
+  const struct {
+    char axis;  // Bottom, Top, Left, Right
+    int angle;
+    int kept;  // 1: the text starts at the label's point; 2: the bottom's 45 degrees
+  } cases[] = {{'B', 30, 0}, {'B', 60, 0},  {'B', 135, 0}, {'L', 45, 0}, {'R', 315, 0},
+               {'B', 45, 2}, {'B', 315, 1}, {'R', 45, 1},  {'T', 30, 1}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.axis << " " << k.angle);
+    AxisChart c(400, 300);
+    auto* s = c.New<TChartSeries>();
+    s->SetVertAxis(k.axis == 'R' ? chart::aRightAxis : chart::aLeftAxis);
+    s->SetHorizAxis(k.axis == 'T' ? chart::aTopAxis : chart::aBottomAxis);
+    for (int n = 0; n <= 10; ++n) s->AddXY(n * 10, n * 10);
+    const bool vertical = k.axis == 'L' || k.axis == 'R';
+    TChartAxis* axis = vertical ? s->GetVertAxisObj() : s->GetHorizAxisObj();
+    (vertical ? s->GetHorizAxisObj() : s->GetVertAxisObj())->SetLabels(false);
+    axis->SetLabelsAngle(k.angle);
+    c.Record();
+    chart::TCanvas3D* canvas = c.GetCanvas3D();
+    canvas->AssignFont(axis->GetLabelsFont());
+    const auto texts = c.Only("TextOut");
+    ASSERT_EQ(texts.size(), axis->LabelItems.size());
+    const double a = k.angle * M_PI / 180, co = std::cos(a), si = std::sin(a);
+    const int fh = canvas->GetFontHeight(), at = axis->PosLabels, out = k.axis == 'L' ? -1 : 1;
+    for (size_t n = 0; n < texts.size(); ++n) {
+      const int x = texts[n].Args[0], y = texts[n].Args[1], w = canvas->TextWidth(texts[n].Text);
+      const int p = axis->LabelItems[n].Pixel, d = k.kept == 2 ? std::lround(w * M_SQRT1_2) : 0;
+      const auto kept = vertical ? std::make_pair(at, p) : std::make_pair(p - d, at + d);
+      EXPECT_EQ(std::make_pair(x, y), k.kept ? kept : std::make_pair(x, y));
+      // Every corner of the turned box beyond the labels' line, one corner on it.
+      double nearest = 1e9;
+      for (const double u : {0, w})
+        for (const double v : {0, fh})
+          nearest = std::min(
+              nearest, out * (vertical ? x + u * co + v * si - at : y + v * co - u * si - at));
+      EXPECT_NEAR(k.axis == 'T' ? 0 : nearest, 0, 0.5) << texts[n].Text;
+    }
+  }
 }
 
 }  // namespace
