@@ -291,9 +291,7 @@ TEST(HtmlText, SubscriptSuperscriptCentringRuleAndTheCanvasHook) {
   };
   for (const auto& [align, html, want, width] : centring) {
     SCOPED_TRACE(html);
-    s.Clear();
-    s.canvas.SetTextAlign(align);
-    chart::HtmlTextOut(s.canvas, 100, 20, html);
+    s.Clear(), s.canvas.SetTextAlign(align), chart::HtmlTextOut(s.canvas, 100, 20, html);
     std::vector<int> starts;
     for (const auto& d : s.Texts())  // drawn from x less the width, or half of it, or x
       starts.push_back(d.X - s.canvas.TextWidth(d.Text) / (align == gdi::TA_CENTER ? 2 : 1) *
