@@ -405,8 +405,7 @@ TEST_F(EngineTest, BarSeriesStackMarksAfterTheStack) {
       t->SetMultiBar(mode);
       for (double v : {10.0, 11.0, 12.0}) t->Add(v);
     }
-    s[0]->Marks()->SetColor(0x123456);
-    s[1]->Marks()->SetVisible(false), s[1]->SetStackGroup(group);
+    s[0]->Marks()->SetColor(0x123456), s[1]->Marks()->SetVisible(false), s[1]->SetStackGroup(group);
     c.Record(nullptr);
     std::string order;  // the lower series' marks and the upper one's bars, as drawn
     for (const auto& call : c.calls)

@@ -110,13 +110,11 @@ TEST_F(EngineTest, JoinedSeriesCrossBothEdgesOfAZoom) {
   for (auto [lo, hi] : {std::pair{2.5, 7.5}, std::pair{4.2, 4.8}}) {
     const size_t inside = lo == 2.5 ? 5 : 0;
     LineChart c;
-    c.BottomAxis()->SetMinMax(lo, hi);
-    c.LeftAxis()->SetMinMax(0, 10);
+    c.BottomAxis()->SetMinMax(lo, hi), c.LeftAxis()->SetMinMax(0, 10);
     TLineSeries* line = c.Add<TLineSeries>(ys, clBlue);
     c.Add<TAreaSeries>(ys, clRed), c.Add<chart::TFastLineSeries>(ys, platform::clGreen);
     line->GetPointer()->Show(), line->GetPointer()->SetStyle(chart::psCircle);
-    line->Marks()->SetVisible(true);
-    c.Record();
+    line->Marks()->SetVisible(true), c.Record();
     const std::vector<Ints> paths = c.Paths(clBlue);
     ASSERT_EQ(paths.size() + c.Only("Polygon").size(), 2 * inside + 2);
     EXPECT_EQ((Ints{paths[0][0], paths.back().end()[-2], c.Only("Polygon").back().Args[4]}),
