@@ -355,8 +355,7 @@ TEST_F(EngineTest, LegendClicksAnswerTheItemDrawnUnderThePointer) {
   }
 }
 
-// The first and last bottom labels, turned or not, stand whole, before the legend and the
-// panel's edge.
+// The first and last bottom labels, turned or not, stand whole, before the legend and the edge.
 TEST_F(EngineTest, EndLabelsStandBeforeTheLegendAndThePanelEdge) {
   // Width, height, angle, legend, the X of the last point (0: the labels are texts).
   const std::tuple<int, int, int, chart::TLegendAlignment, int> cases[] = {

@@ -182,9 +182,8 @@ TEST_F(EngineTest, MarksPlacementAndText) {
   }
 }
 
-// Marks over their points and inside the chart, on 400 x 250: the boxes as drawn (turned ones as
-// their polygons' bounds). A turned mark on a bar whose top is at 146 (axis fixed at 0..209)
-// stands on its callout's end at 126; centred HTML marks on 600 x 400 stand where plain ones do.
+// Marks' boxes (turned: the polygons' bounds) inside a 400 x 250 chart; turned on a bar topped at
+// 146 (0..209) they stand at 126; centred HTML marks (600 x 400) stand where plain ones do.
 TEST_F(EngineTest, MarksStandOverTheirPointsInsideTheChart) {
   using R = std::vector<platform::TRect>;
   const R turned = {{207, 59, 221, 127}},
@@ -234,8 +233,7 @@ TEST_F(EngineTest, MarksStandOverTheirPointsInsideTheChart) {
   }
 }
 
-// Each mark moved apart by AntiOverlap and as before: every stored mark, both boxes worked out
-// afresh, until none moves.
+// AntiOverlap against the former scan: every stored mark, both boxes afresh, until none moves.
 struct CheckedSeries : chart::TChartSeries {
   using TChartSeries::TChartSeries;
   platform::TRect Box(const TSeriesMarkPosition& q, int i) {

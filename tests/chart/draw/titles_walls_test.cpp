@@ -290,8 +290,7 @@ TEST_F(EngineTest, WallsDrawnBeforeTheSeries) {
   }
 }
 
-// 500 x 400 at 3D percent 100: the depth rises at OrthoAngle degrees, 90 straight up, and up to
-// 90 its back edge ends where the room kept for it ends.
+// The depth rises at OrthoAngle, 90 straight up; up to 90 its back edge ends where its room ends.
 TEST_F(EngineTest, TheDepthRisesAtTheOrthoAngle) {
   int backX = 0;
   for (int angle : {30, 45, 89, 90, 91}) {

@@ -373,8 +373,7 @@ TEST_F(EngineTest, AxisLabelsStayInTheRoomTheyKeep) {
 // Turned labels stand on the outer side of their axis, the corner of their box nearest the axis
 // at the label's point; the places that were right stay (bottom 45 and 315, right 45, top).
 TEST_F(EngineTest, AxisTurnedLabelsStandOutsideTheirAxis) {
-  // The axis (Bottom, Top, Left, Right), the angle, and where a label stays: 1 from its point, 2
-  // ending at its point as the bottom's 45 degrees do; 0 moved.
+  // Axis, angle, and a label kept where it was: 1 from its point, 2 ending there (bottom 45).
   const std::tuple<char, int, int> cases[] = {{'B', 30, 0},  {'B', 60, 0},  {'B', 135, 0},
                                               {'L', 45, 0},  {'R', 315, 0}, {'B', 45, 2},
                                               {'B', 315, 1}, {'R', 45, 1},  {'T', 30, 1}};
