@@ -16,10 +16,8 @@ constexpr int kSv = 14;  // the page's default satellite
 
 class SensitivityTest : public CommandTest {
  protected:
-  void SetUp() override {
-    CommandTest::SetUp();
-    UseFakeClock();  // satellite cycles stay fresh until a test moves the clock
-  }
+  // Satellite cycles stay fresh until a test moves the clock.
+  void SetUp() override { CommandTest::SetUp(), UseFakeClock(); }
   void TearDown() override {
     if (generator) generator->Stop();
     CommandTest::TearDown();
@@ -150,8 +148,7 @@ TEST_F(SensitivityTest, TrackOnlyStepsOneDbNearTheTargetUntilLost) {
 
 // Seen on the last complete cycle, for 2 s: a new cycle's first message without it is no loss.
 TEST_F(SensitivityTest, SeenOnTheLastCompleteCycleForTwoSeconds) {
-  StartPtyReceiver();
-  OpenPort();
+  StartPtyReceiver(), OpenPort();
   ASSERT_NO_FATAL_FAILURE(OpenGenerator());
   ASSERT_NO_FATAL_FAILURE(Start(form->BtnTestTrack));
   ASSERT_NO_FATAL_FAILURE(ExpectSignal(45));

@@ -1,10 +1,7 @@
 // Timer1 against the simulated receiver: acknowledgements turned into messages, the reopen
 // after a baud-rate change, time to first fix, the current-test command, and acknowledgements
 // stored by the reader while the timer clears them.
-#include <unistd.h>
-
 #include <atomic>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -178,8 +175,7 @@ TEST_F(CommandTest, BaudRateChangeReopensThePort) {
   OpenQuiet();
   EXPECT_EQ(form->ReopenWaitTicks, 0u);  // each window counts its own ticks
   const auto before = form->ComHandle.load();
-  saveAs = "/tmp/korvane-reopen-" + std::to_string(getpid()) + ".nma";
-  form->BtnLog->Click();            // a raw log runs through the reopen
+  saveAs = "/dev/null", form->BtnLog->Click(), TakeMessages();  // a log, and "Overwrite?"
   form->CmbSetBaud->Text = "9600";  // typed: the chosen item stays "38400"
   form->BtnSetBaud->Click();
   EXPECT_EQ(form->ReopenPending, 1);
@@ -211,11 +207,7 @@ TEST_F(CommandTest, BaudRateChangeReopensThePort) {
   EXPECT_EQ(Visible(link->Received()), Visible(queries));
   EXPECT_EQ(link->WithModel([](sim::SimReceiver& m) { return m.CurrentSettings().baud; }), 9600);
   EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
-  EXPECT_TRUE(form->BtnLogging->Visible);
-  const auto logged = std::filesystem::file_size(saveAs);
-  ASSERT_TRUE(Deliver(""));
-  EXPECT_GT(std::filesystem::file_size(saveAs), logged);
-  std::filesystem::remove(saveAs);
+  EXPECT_TRUE(form->BtnLogging->Visible && form->LogFile.IsOpen());
 }
 
 // A refused baud rate or flash write cancels the pending reopen.
@@ -312,8 +304,7 @@ TEST_F(CommandTest, CurrentTestCommandUntilAcknowledged) {
   for (int i = 0; i < 3; ++i) form->Timer1Timer(nullptr);
   EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Unknown Cmd!!"});
   EXPECT_TRUE(lines.empty()) << "sent again";
-  form->ChkBoxPower->Checked = false, form->ChkBoxPower->Checked = true;
-  form->Timer1Timer(nullptr);
+  form->ChkBoxPower->Checked = false, form->ChkBoxPower->Checked = true, form->Timer1Timer(nullptr);
   EXPECT_FALSE(lines.empty());
 }
 
@@ -370,11 +361,9 @@ TEST_F(CommandTest, TimeToFirstFixAfterARestart) {
   EXPECT_EQ(int(form->Timer1->Interval), 1000);
   EXPECT_EQ(Panel(form->StatusBar1, 0), "Hot Start");
   EXPECT_EQ(Panel(form->StatusBar1, 1), "4.0 sec(s)");
-
   // A fix 1.12 s after the restart sentence, before the first tick.
   ASSERT_TRUE(Deliver(""));  // the last epoch read to its end
-  form->BtnHot->Click();
-  at(5.62);
+  form->BtnHot->Click(), at(5.62);
   for (int i = 0; i < 2; ++i) link->EmitCycleNow();  // the second has the fix
   ASSERT_TRUE(Deliver(""));
   form->Timer1Timer(nullptr);

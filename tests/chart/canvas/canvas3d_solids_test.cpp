@@ -85,11 +85,10 @@ TEST(Canvas3DSolids, CylinderSidesCapsAndCones) {
   EXPECT_EQ(polys.back().Args.size(), 32u);
 
   // Turned end over end, as below a bar's origin, it shows the same faces and the same cap.
-  Scene down;
-  SolidBrush(down, kGrey);
-  down.canvas.Cylinder(true, 20, 100, 60, 20, 0, 40, false);
+  s.Clear();
+  s.canvas.Cylinder(true, 20, 100, 60, 20, 0, 40, false);
   std::vector<std::vector<int>> up, turned;  // each face's coordinates, sorted
-  for (auto [from, to] : {std::pair{polys, &up}, {down.Calls("Polygon"), &turned}})
+  for (auto [from, to] : {std::pair{polys, &up}, {s.Calls("Polygon"), &turned}})
     for (auto p : from) to->push_back((std::ranges::sort(p.Args), p.Args));
   EXPECT_EQ(turned, up);
 

@@ -56,7 +56,7 @@ TEST_F(ProjectionTest, ObliqueAngles) {
   EXPECT_EQ(s.X, 120 - 100 - 30 + 100);
   EXPECT_EQ(s.Y, 60 - 50 - 30 + 50);
 
-  options.SetOrthoAngle(90);  // straight up
+  options.SetOrthoAngle(90);
   Project();
   EXPECT_EQ(canvas.ObliqueX, 0);
   EXPECT_EQ(canvas.ObliqueY, 1.0);

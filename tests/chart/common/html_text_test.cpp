@@ -276,9 +276,8 @@ TEST(HtmlText, SubscriptSuperscriptCentringRuleAndTheCanvasHook) {
   EXPECT_EQ(drawn[2].Font.Height, -11);
   EXPECT_EQ(chart::HtmlTextExtent(s.canvas, "H<SUB>2</SUB>O").Height, fh + fhSmall / 2);
 
-  // A centred run is centred in the text's own box, as wide as its widest line, without passing
-  // what stands before it; the box starts at x, is centred on it or ends at it, as the canvas'
-  // alignment says. The starts of the texts drawn, at x 100:
+  // A centred run is centred in the text's box (its widest line), after what stands before it;
+  // the box starts at, is centred on or ends at x 100 by the alignment. The texts' starts:
   const int wab = s.canvas.TextWidth("ab"), wx = s.canvas.TextWidth("x");
   const int wl = s.canvas.TextWidth("a longer line"), c0 = 100 - (wx + wab) / 2;
   const std::tuple<unsigned, std::string, std::vector<int>, int> centring[] = {
@@ -291,9 +290,7 @@ TEST(HtmlText, SubscriptSuperscriptCentringRuleAndTheCanvasHook) {
   };
   for (const auto& [align, html, want, width] : centring) {
     SCOPED_TRACE(html);
-    s.Clear();
-    s.canvas.SetTextAlign(align);
-    chart::HtmlTextOut(s.canvas, 100, 20, html);
+    s.Clear(), s.canvas.SetTextAlign(align), chart::HtmlTextOut(s.canvas, 100, 20, html);
     std::vector<int> starts;
     for (const auto& d : s.Texts())  // drawn from x less the width, or half of it, or x
       starts.push_back(d.X - s.canvas.TextWidth(d.Text) / (align == gdi::TA_CENTER ? 2 : 1) *

@@ -19,7 +19,6 @@ namespace gdi = platform::gdi;
 using chart::TBarSeries;
 using chart::TBarStyle;
 using chart::TMultiBar;
-using platform::TPoint;
 using platform::TRect;
 
 struct BarChart : AxisChart {
@@ -406,17 +405,15 @@ TEST_F(EngineTest, BarSeriesStackMarksAfterTheStack) {
       t->SetMultiBar(mode);
       for (double v : {10.0, 11.0, 12.0}) t->Add(v);
     }
-    s[0]->Marks()->SetColor(0x123456);
-    s[1]->Marks()->SetVisible(false), s[1]->SetStackGroup(group);
+    s[0]->Marks()->SetColor(0x123456), s[1]->Marks()->SetVisible(false), s[1]->SetStackGroup(group);
     c.Record(nullptr);
-    size_t upperBar = 0, mark = 0;
-    for (size_t i = 0; i < c.calls.size(); ++i) {
-      const auto& call = c.calls[i];
-      if (call.Op != "Rectangle" && call.Op != "Polygon") continue;
-      if (call.Brush.Color == s[1]->GetSeriesColor()) upperBar = i;
-      if (call.Brush.Color == 0x123456 && mark == 0) mark = i;
-    }
-    EXPECT_EQ(mark > upperBar, marksLast) << mode << horizontal << is3D << group;
+    std::string order;  // the lower series' marks and the upper one's bars, as drawn
+    for (const auto& call : c.calls)
+      if (call.Op == "Rectangle" || call.Op == "Polygon")
+        order += call.Brush.Color == 0x123456                 ? "m"
+                 : call.Brush.Color == s[1]->GetSeriesColor() ? "b"
+                                                              : "";
+    EXPECT_EQ(order, marksLast ? "bbbmmm" : "mmmbbb") << mode << horizontal << is3D << group;
   }
 }
 
@@ -435,7 +432,7 @@ TEST_F(EngineTest, BarSeriesHitTest) {
       {chart::bsPyramid, .05, .1, -1, -1}, {chart::bsInvPyramid, .05, .1, 0, -1},
   };
   for (const auto& k : cases) {
-    SCOPED_TRACE(testing::Message() << int(k.style) << " " << k.fx << " " << k.fy << k.sign);
+    SCOPED_TRACE(testing::Message() << int(k.style) << " " << k.fx << " " << k.fy);
     StyleChart t;
     t.s->SetBarWidthPercent(90);
     t.c.LeftAxis()->SetMinMax(-100, 100);
@@ -462,9 +459,8 @@ TEST_F(EngineTest, BarSeriesPointedBarsBelowZeroPointAtTheValue) {
     const auto tip = c.GetCanvas3D()->Calculate3DPosition(k & 1 ? r.Right : mid,
                                                           k & 1 ? mid : r.Top, s->MiddleZ);
     bool drawn = false;
-    for (const auto& p : c.Only("Polygon"))
-      for (size_t i = 0; i + 1 < p.Args.size(); i += 2)
-        drawn |= TPoint{p.Args[i], p.Args[i + 1]} == tip;
+    for (const auto& p : c.Args("Polygon"))
+      for (size_t i = 0; i + 1 < p.size(); i += 2) drawn |= p[i] == tip.X && p[i + 1] == tip.Y;
     EXPECT_TRUE(drawn) << k;
   }
 }

@@ -107,10 +107,7 @@ TEST_F(EngineTest, FastLineNewPointWithoutRepaint) {
   EXPECT_EQ(f.Trace([&] { f.s->AddXY(3, 0); }), "");
   EXPECT_TRUE(f.PaintPending());
   // Past the axis' end a new segment stops at the chart's edge: the right quarter stays blank.
-  f.SetMargin(2, 25);
-  f.Trace();
-  f.s->SetAutoRepaint(false);
-  f.s->AddXY(8, 2);
+  f.SetMargin(2, 25), f.Trace(), f.s->SetAutoRepaint(false), f.s->AddXY(8, 2);
   QImage right = f.WindowImage().Image()->copy(300, 0, 100, 100), blank = right;
   blank.fill(right.pixel(0, 0));
   EXPECT_TRUE(right == blank);

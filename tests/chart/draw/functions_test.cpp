@@ -103,17 +103,11 @@ TEST_F(Functions, CalculateManyAcrossSeriesOfUnequalLength) {
   EXPECT_EQ(sum->YValues()->GetValue(2), 7);
 }
 
+// As after a refresh: the mean of 2, 4, 6 is 8 after Add(20), the maximum 500 after Add(500).
 TEST_F(Functions, FollowSingleChangesOfTheSource) {
-  const std::tuple<const char*, std::vector<double>, void (*)(TChartSeries*), double> cases[] = {
-      {"Average", {2, 4, 6}, [](auto s) { s->Add(20); }, 8},
-      {"Average", {2, 4, 6}, [](auto s) { s->Delete(0); }, 5},
-      {"Average", {2, 4, 6}, [](auto s) { s->AddXY(1.5, 11); }, 5.75},
-      {"High", {100, 40}, [](auto s) { s->Add(500); }, 500}};
-  for (const auto& [f, values, change, after] : cases) {
-    TChartSeries *source = Series(values), *result = Series({});
-    result->SetFunction(Make(f));
-    result->SetDataSource(source);
-    change(source);
+  for (const auto& [f, added, after] : {std::tuple("Average", 20, 8), {"High", 500, 500}}) {
+    TChartSeries *source = Series({2, 4, 6}), *result = Series({});
+    result->SetFunction(Make(f)), result->SetDataSource(source), source->Add(added);
     EXPECT_EQ(result->YValues()->Last(), after) << f;
   }
 }

@@ -112,8 +112,7 @@ TEST_F(EngineTest, HorizBarSeriesBoundsEdgeCases) {
     EXPECT_EQ(b->BarRect.Top - a->BarRect.Top, mode == chart::mbSide ? a->BarThickness : 0);
     EXPECT_EQ(b->BarRect.Left, mode == chart::mbSide ? a->BarRect.Left : a->BarRect.Right);
   }
-  // Marks' room goes where bars below the origin point: left, or right on an inverted axis. It
-  // holds the box: the widest text, its padding of a "W" and the frame, beyond the callout.
+  // Marks' room goes where bars below the origin point: left, or right on an inverted axis.
   for (bool inverted : {false, true}) {
     HorizChart c;
     c.BottomAxis()->SetInverted(inverted);

@@ -106,19 +106,15 @@ TEST_F(EngineTest, LineSeriesStartsAtThePlotEdge) {
 
 // Points (i, i) zoomed: joined series cross both edges; the one kept past the edge shows nothing.
 TEST_F(EngineTest, JoinedSeriesCrossBothEdgesOfAZoom) {
+  const std::vector<double> ys = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};  // at X 1..11
   for (auto [lo, hi] : {std::pair{2.5, 7.5}, std::pair{4.2, 4.8}}) {
     const size_t inside = lo == 2.5 ? 5 : 0;
     LineChart c;
-    c.BottomAxis()->SetMinMax(lo, hi);
-    c.LeftAxis()->SetMinMax(0, 10);
-    TLineSeries* line = c.Add<TLineSeries>({}, clBlue);
-    TAreaSeries* area = c.Add<TAreaSeries>({}, clRed);
-    auto* fast = c.Add<chart::TFastLineSeries>({}, platform::clGreen);
-    for (int i = 0; i <= 10; ++i) line->AddXY(i, i), area->AddXY(i, i), fast->AddXY(i, i);
-    line->GetPointer()->Show();
-    line->GetPointer()->SetStyle(chart::psCircle);
-    line->Marks()->SetVisible(true);
-    c.Record();
+    c.BottomAxis()->SetMinMax(lo, hi), c.LeftAxis()->SetMinMax(0, 10);
+    TLineSeries* line = c.Add<TLineSeries>(ys, clBlue);
+    c.Add<TAreaSeries>(ys, clRed), c.Add<chart::TFastLineSeries>(ys, platform::clGreen);
+    line->GetPointer()->Show(), line->GetPointer()->SetStyle(chart::psCircle);
+    line->Marks()->SetVisible(true), c.Record();
     const std::vector<Ints> paths = c.Paths(clBlue);
     ASSERT_EQ(paths.size() + c.Only("Polygon").size(), 2 * inside + 2);
     EXPECT_EQ((Ints{paths[0][0], paths.back().end()[-2], c.Only("Polygon").back().Args[4]}),

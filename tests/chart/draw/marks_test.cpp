@@ -141,8 +141,7 @@ TEST_F(EngineTest, MarksPlacementAndText) {
         // Centre of (42, 30)-(80, 50) is (61, 40); at angle 0 below the frame's width 1.
         const V flat = draw(0), turned = draw(90);
         EXPECT_EQ(flat, (V{{61, 31}, {61, 31 + fh}, {61, 31 + 2 * fh}}));
-        // d = i * fh + 40 - 50, at (61 + d + 1, 40), 10 higher: turned, the box, 40 high, stands
-        // on the callout's end (60, 50).
+        // d = i * fh + 40 - 50, at (61 + d + 1, 40); turned, the box stands on (60, 50): 10 up.
         EXPECT_EQ(turned, (V{{52, 30}, {52 + fh, 30}, {52 + 2 * fh, 30}}));
       },
       [](MarksChart& c) {  // the callout runs from the point to the box, drawn before it
@@ -183,28 +182,26 @@ TEST_F(EngineTest, MarksPlacementAndText) {
   }
 }
 
-// Marks over their points and inside the chart, on 400 x 250: the boxes as drawn (turned ones as
-// their polygons' bounds). A turned mark on a bar whose top is at 146 (axis fixed at 0..209)
-// stands on its callout's end at 126; centred HTML marks on 600 x 400 stand where plain ones do.
+// Marks' boxes (turned: the polygons' bounds) inside a 400 x 250 chart; turned on a bar topped at
+// 146 (0..209) they stand at 126; centred HTML marks (600 x 400) stand where plain ones do.
 TEST_F(EngineTest, MarksStandOverTheirPointsInsideTheChart) {
-  const std::string two = "two" + std::string(1, chart::PlotLineSeparator) + "lines";
-  const V plainAB = {{118, 227, 145, 241}, {295, 123, 322, 137}, {472, 19, 499, 33}};
+  using R = std::vector<platform::TRect>;
+  const R turned = {{207, 59, 221, 127}},
+          ab = {{118, 227, 145, 241}, {295, 123, 322, 137}, {472, 19, 499, 33}};
   const struct {
     int Kind, Angle;  // 0 bar, 1 horizontal bar, 2 line
     std::vector<double> Values;
     std::string Text;
-    V Boxes;                   // empty: each inside the chart along the value axis
+    R Boxes;                   // empty: each inside the chart along the value axis
     std::vector<int> Xs = {};  // where HTML texts go
-  } cases[] = {
-      {1, 0, {-50, 50}, "", {}},
-      {0, 0, {10, 50}, two, {}},
-      {2, 0, {10, 50, 30}, "", {}},
-      {0, 90, {10, 50}, "a long label", {}},
-      {1, 270, {-50, 50}, "a long label", {}},
-      {0, 90, {74}, "a long label", {{207, 59, 221, 127}}},
-      {0, 270, {74}, "a long label", {{207, 59, 221, 127}}},
-      {0, 0, {1, 2, 3}, "<CENTER>AB</CENTER>", plainAB, {132, 309, 486}},
-  };
+  } cases[] = {{1, 0, {-50, 50}, "", {}},
+               {0, 0, {10, 50}, "two\rlines", {}},
+               {2, 0, {10, 50, 30}, "", {}},
+               {0, 90, {10, 50}, "a long label", {}},
+               {1, 270, {-50, 50}, "a long label", {}},
+               {0, 90, {74}, "a long label", turned},
+               {0, 270, {74}, "a long label", turned},
+               {0, 0, {1, 2, 3}, "<CENTER>AB</CENTER>", ab, {132, 309, 486}}};
   for (const auto& k : cases) {
     SCOPED_TRACE(k.Text + " " + std::to_string(k.Kind) + " " + std::to_string(k.Angle));
     AxisChart c(k.Xs.empty() ? 400 : 600, k.Xs.empty() ? 250 : 400);
@@ -213,66 +210,57 @@ TEST_F(EngineTest, MarksStandOverTheirPointsInsideTheChart) {
         : k.Kind == 1 ? static_cast<chart::TChartSeries*>(c.New<chart::THorizBarSeries>())
                       : c.New<chart::TBarSeries>();
     for (double v : k.Values) s->Add(v);
-    s->Marks()->SetVisible(true);
-    s->Marks()->SetStyle(chart::smsValue);
-    s->Marks()->SetAngle(k.Angle);
+    s->Marks()->SetVisible(true), s->Marks()->SetAngle(k.Angle);
     s->Marks()->SetTextFormat(k.Xs.empty() ? chart::ttfNormal : chart::ttfHtml);
     if (!k.Text.empty()) s->OnGetMarkText = [&](auto*, int, std::string& t) { t = k.Text; };
     if (k.Values.size() == 1) c.LeftAxis()->SetMinMax(0, 209);
     c.Record();
-    V boxes;
+    R boxes;
     for (const auto& p : c.Args("Polygon"))
       boxes.push_back(
           {std::min(p[0], p[4]), std::min(p[1], p[5]), std::max(p[0], p[4]), std::max(p[1], p[5])});
-    for (int i = 0; k.Angle == 0 && i < s->Count(); ++i) {
-      const platform::TRect b = s->Marks()->Positions().Get(i)->Bounds();
-      boxes.push_back({b.Left, b.Top, b.Right, b.Bottom});
-    }
+    for (int i = 0; k.Angle == 0 && i < s->Count(); ++i)
+      boxes.push_back(s->Marks()->Positions().Get(i)->Bounds());
     std::vector<int> xs;
     for (const auto& t : c.Only("TextOut"))
       if (t.Text == "AB") xs.push_back(t.Args[0]);
     const platform::TRect r = c.ChartRect;
     for (const auto& b : boxes)
-      EXPECT_TRUE(k.Kind == 1 ? b[0] >= r.Left && b[2] <= r.Right
-                              : b[1] >= r.Top && b[3] <= r.Bottom)
-          << b[0] << " " << b[1] << " " << b[2] << " " << b[3];
-    EXPECT_EQ(k.Boxes.empty() ? V{} : boxes, k.Boxes);
+      EXPECT_TRUE(k.Kind == 1 ? b.Left >= r.Left && b.Right <= r.Right
+                              : b.Top >= r.Top && b.Bottom <= r.Bottom);
+    EXPECT_EQ(k.Boxes.empty() ? R{} : boxes, k.Boxes);
     EXPECT_EQ(xs, k.Xs);
   }
 }
 
-// Marks moved apart as before: every stored mark, both boxes afresh, until none moves.
-void FullScan(chart::TSeriesMarks& m, int first, int index, TSeriesMarkPosition& p) {
-  const auto box = [&m](const TSeriesMarkPosition& q, chart::TPlotCustomShape& f) {
-    const platform::TPoint t = m.ConvertTo2D(q.ArrowEnd, q.TopLeft);
-    const int w = f.GetFrame()->GetVisible() ? f.GetFrame()->GetWidth() : 0;
-    const int h = f.GetShadow()->GetHorizSize(), v = f.GetShadow()->GetVertSize();
-    return platform::TRect{t.X + std::min(h, 0), t.Y + std::min(v, 0),
-                           t.X + q.Width + w + std::max(h, 0), t.Y + q.Height + w + std::max(v, 0)};
-  };
-  for (int pass = first, direction = 0, moved = 1; moved && pass <= index; ++pass) {
-    moved = 0;
-    for (int i = first; i < index; ++i) {
-      if (!m.Positions().Get(i)) continue;
-      const auto a = box(p, *m.MarkItem(index)), b = box(*m.Positions().Get(i), *m.MarkItem(i));
-      if (a.Left >= b.Right || b.Left >= a.Right || a.Top >= b.Bottom || b.Top >= a.Bottom)
-        continue;
-      direction = direction ? direction : a.Top < b.Top ? -1 : 1;
-      const int dy = direction < 0 ? b.Top - a.Bottom : b.Bottom - a.Top;
-      p.TopLeft.Y += dy, p.ArrowEnd.Y += dy, moved = 1;
-    }
-  }
-}
-
-// Each mark moved apart by AntiOverlap and by the full scan, from the same stored marks.
+// AntiOverlap against the former scan: every stored mark, both boxes afresh, until none moves.
 struct CheckedSeries : chart::TChartSeries {
   using TChartSeries::TChartSeries;
-  void DrawMark(int i, const std::string& text, TSeriesMarkPosition& p) override {
+  platform::TRect Box(const TSeriesMarkPosition& q, int i) {
+    chart::TPlotCustomShape& f = *Marks()->MarkItem(i);
+    const platform::TPoint t = Marks()->ConvertTo2D(q.ArrowEnd, q.TopLeft);
+    const int w = f.GetFrame()->GetVisible() ? f.GetFrame()->GetWidth() : 0;
+    const int h = f.GetShadow()->GetHorizSize(), v = f.GetShadow()->GetVertSize();
+    return {t.X + std::min(h, 0), t.Y + std::min(v, 0), t.X + q.Width + w + std::max(h, 0),
+            t.Y + q.Height + w + std::max(v, 0)};
+  }
+  void DrawMark(int index, const std::string& text, TSeriesMarkPosition& p) override {
     TSeriesMarkPosition e = p;
-    FullScan(*Marks(), FirstVisible, i, e);
-    Marks()->AntiOverlap(FirstVisible, i, p);
-    EXPECT_EQ(std::pair(p.TopLeft.Y, p.ArrowEnd.Y), std::pair(e.TopLeft.Y, e.ArrowEnd.Y)) << i;
-    TChartSeries::DrawMark(i, text, p);
+    for (int pass = FirstVisible, dir = 0, moved = 1; moved && pass <= index; ++pass) {
+      moved = 0;
+      for (int i = FirstVisible; i < index; ++i) {
+        const TSeriesMarkPosition* o = Marks()->Positions().Get(i);
+        const platform::TRect a = Box(e, index), b = o ? Box(*o, i) : a;
+        if (!o || a.Left >= b.Right || b.Left >= a.Right || a.Top >= b.Bottom || b.Top >= a.Bottom)
+          continue;
+        dir = dir ? dir : a.Top < b.Top ? -1 : 1;
+        const int dy = dir < 0 ? b.Top - a.Bottom : b.Bottom - a.Top;
+        e.TopLeft.Y += dy, e.ArrowEnd.Y += dy, moved = 1;
+      }
+    }
+    Marks()->AntiOverlap(FirstVisible, index, p);
+    EXPECT_EQ(std::pair(p.TopLeft.Y, p.ArrowEnd.Y), std::pair(e.TopLeft.Y, e.ArrowEnd.Y)) << index;
+    TChartSeries::DrawMark(index, text, p);
   }
 };
 
@@ -291,10 +279,9 @@ TEST_F(EngineTest, MarksMovedApartAsByTheFullScan) {
     for (int i = 0, n = in(5, 90), x = 0; i < n; ++i, x += in(0, 3)) {
       s->AddXY(x, in(0, 50), std::string(in(0, 6), 'W') + (in(0, 5) ? "" : "\rab"));
       if (in(0, 9) == 0) s->SetNull(i);
-      if (in(0, 5) > 0) continue;
-      chart::TMarksItem* item = s->Marks()->Items().Get(i);
-      item->GetFrame()->SetVisible(in(0, 1)), item->GetFrame()->SetWidth(in(1, 3));
-      item->GetShadow()->SetHorizSize(in(-3, 3)), item->GetShadow()->SetVertSize(in(-3, 3));
+      if (chart::TMarksItem* m = in(0, 5) ? nullptr : s->Marks()->Items().Get(i))
+        m->GetFrame()->SetVisible(in(0, 1)), m->GetFrame()->SetWidth(in(1, 3)),
+            m->GetShadow()->SetHorizSize(in(-3, 3)), m->GetShadow()->SetVertSize(in(-3, 3));
     }
     c.Record(nullptr), s->Marks()->SetDrawEvery(in(1, 3));
     for (int k = in(0, 3); k > 0; --k)

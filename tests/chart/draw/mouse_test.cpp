@@ -256,17 +256,15 @@ TEST_F(EngineTest, ChartMouseEdgeCases) {
        }},
       {"ZoomPercent on five bars: the view about its centre, 100 / Percent of itself",
        [](C& c) {
-         c.bars->Clear();
-         for (int i = 0; i < 5; ++i) c.bars->Add(10);
-         c.Repaint();
-         const TChartAxis* b = c.BottomAxis();  // centred on X 2
-         const double half = 2 - b->CalcPosPoint(b->IStartPos());
+         c.bars->Delete(5, 27), c.Repaint();
+         const TChartAxis* b = c.BottomAxis();  // centred on X 3
+         const double half = 3 - b->CalcPosPoint(b->IStartPos());
          for (double percent : {150.0, 200.0, 300.0, 110.0}) {
            c.UndoZoom(), c.Repaint(), c.ZoomPercent(percent);
-           ExpectRange(b, 2 - half * 100 / percent, 2 + half * 100 / percent, false);
+           ExpectRange(b, 3 - half * 100 / percent, 3 + half * 100 / percent, false);
          }
          c.ZoomPercent(0);  // no factor: the view stays
-         ExpectRange(b, 2 - half / 1.1, 2 + half / 1.1, false);
+         ExpectRange(b, 3 - half / 1.1, 3 + half / 1.1, false);
        }},
       {"vertical: 5 right, 30 down takes the full width",
        [](C& c) {

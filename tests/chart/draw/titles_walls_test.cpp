@@ -290,16 +290,13 @@ TEST_F(EngineTest, WallsDrawnBeforeTheSeries) {
   }
 }
 
-// 500 x 400 at 3D percent 100: the depth rises at OrthoAngle degrees, 90 straight up, and up to
-// 90 its back edge ends where the room kept for it ends.
+// The depth rises at OrthoAngle, 90 straight up; up to 90 its back edge ends where its room ends.
 TEST_F(EngineTest, TheDepthRisesAtTheOrthoAngle) {
   int backX = 0;
   for (int angle : {30, 45, 89, 90, 91}) {
     chart::TChart c(nullptr, platform::TPanelSurface::Headless);
-    c.SetBounds(0, 0, 500, 400), c.Set3DPercent(100);
-    c.GetView3DOptions()->SetOrthoAngle(angle);
-    c.AddSeries(new TChartSeries(nullptr));
-    c.GetSeries(0)->AddXY(1, 5), c.Repaint();
+    c.SetBounds(0, 0, 500, 400), c.Set3DPercent(100), c.GetView3DOptions()->SetOrthoAngle(angle);
+    c.AddSeries(new TChartSeries(nullptr)), c.GetSeries(0)->AddXY(1, 5), c.Repaint();
     const TRect& r = c.ChartRect;
     const platform::TPoint back = c.GetCanvas3D()->Calculate3DPosition(r.Right, r.Top, c.Width3D());
     EXPECT_NEAR(std::atan2(r.Top - back.Y, back.X - r.Right) * 180 / std::acos(-1.0), angle, 0.5);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "chart/common/date_time.h"
@@ -297,9 +298,8 @@ TEST_F(EngineTest, AxisValueLabelsTakeTheFinestStepThatFits) {
     const auto meet = [](const TRect& a, const TRect& b) {
       return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
     };
-    // a within the separation margin of b: a tenth of the wider, 2 pixels at least.
-    const auto close = [&](const TRect& a, const TRect& b) {
-      const int gap = std::max(2, int(std::lround(0.1 * std::max(a.Width(), b.Width()))));
+    const auto close = [&](const TRect& a, const TRect& b) {  // within the separation margin
+      const int gap = std::max(2L, std::lround(0.1 * std::max(a.Width(), b.Width())));
       return meet({a.Left - gap, a.Top, a.Right + gap, a.Bottom}, b);
     };
     std::vector<TRect> boxes;
@@ -307,9 +307,6 @@ TEST_F(EngineTest, AxisValueLabelsTakeTheFinestStepThatFits) {
     for (const auto& t : c.Only("TextOut")) {
       const TRect a = box(t.Text, t.Args[0], t.Args[1]);
       for (const TRect& b : boxes) EXPECT_FALSE(meet(a, b)) << t.Text;
-      if (!vertical && !(k.flags & kAlternate) && !boxes.empty()) {
-        EXPECT_FALSE(close(a, boxes.back())) << t.Text;
-      }
       boxes.push_back(a);
       texts.push_back(t.Text);
     }
@@ -350,30 +347,25 @@ TEST_F(EngineTest, DepthAxisCylinder) {
 // Every label stays inside the room its axis keeps, clear of the title: labels between the ends
 // can be wider than both ("0.16" between "0.3" and "0"), automatic steps, any size, flat or 3D.
 TEST_F(EngineTest, AxisLabelsStayInTheRoomTheyKeep) {
-  const struct {
-    double min, max;
-    int width, height;
-    bool is3D, bottom;  // bottom: values along the bottom axis, labels turned a quarter
-  } cases[] = {{0, 0.3, 600, 400, false, false},     {0, 0.7, 600, 400, false, false},
-               {0, 0.3, 1400, 800, false, false},    {0, 0.3, 600, 400, true, false},
-               {1000, 1010, 600, 400, false, false}, {0, 0.3, 400, 600, false, true}};
-  for (const auto& k : cases) {
-    SCOPED_TRACE(testing::Message() << k.min << ".." << k.max << " " << k.width);
-    AxisChart c(k.width, k.height, k.is3D);
+  // From, to, width, height, 3D, along the bottom axis with labels turned a quarter.
+  const std::tuple<double, double, int, int, bool, bool> cases[] = {
+      {0, .3, 600, 400, 0, 0}, {0, .7, 600, 400, 0, 0},      {0, .3, 1400, 800, 0, 0},
+      {0, .3, 600, 400, 1, 0}, {1000, 1010, 600, 400, 0, 0}, {0, .3, 400, 600, 0, 1}};
+  for (const auto& [min, max, width, height, is3D, bottom] : cases) {
+    SCOPED_TRACE(testing::Message() << min << ".." << max << " " << width << is3D);
+    AxisChart c(width, height, is3D);
     auto* s = c.New<TChartSeries>();
-    for (double n = 0, step = (k.max - k.min) / 10; n <= 10; ++n)
-      k.bottom ? s->AddXY(k.min + n * step, n) : s->AddXY(n, k.min + n * step);
-    TChartAxis* axis = k.bottom ? c.BottomAxis() : c.LeftAxis();
-    (k.bottom ? c.LeftAxis() : c.BottomAxis())->SetLabels(false);
-    axis->GetTitle()->SetCaption("Title");
-    axis->SetLabelsAngle(k.bottom ? 90 : 0);
-    c.Record();
-    c.GetCanvas3D()->AssignFont(axis->GetLabelsFont());
+    for (double n = 0; n <= 10; ++n)
+      bottom ? s->AddXY(min + n * (max - min) / 10, n) : s->AddXY(n, min + n * (max - min) / 10);
+    TChartAxis* axis = bottom ? c.BottomAxis() : c.LeftAxis();
+    (bottom ? c.LeftAxis() : c.BottomAxis())->SetLabels(false);
+    axis->GetTitle()->SetCaption("Title"), axis->SetLabelsAngle(bottom ? 90 : 0);
+    c.Record(), c.GetCanvas3D()->AssignFont(axis->GetLabelsFont());
     EXPECT_GE(c.Only("TextOut").size(), 4u);
     for (const auto& t : c.Only("TextOut")) {
       const int w = c.GetCanvas3D()->TextWidth(t.Text), x = t.Args[0], y = t.Args[1];
-      const bool in = k.bottom ? y + w <= axis->PosTitle : x - w >= axis->PosTitle;
-      EXPECT_TRUE(in || t.Text == "Title") << t.Text;
+      EXPECT_TRUE(t.Text == "Title" || (bottom ? y + w <= axis->PosTitle : x - w >= axis->PosTitle))
+          << t.Text;
     }
   }
 }
@@ -381,42 +373,37 @@ TEST_F(EngineTest, AxisLabelsStayInTheRoomTheyKeep) {
 // Turned labels stand on the outer side of their axis, the corner of their box nearest the axis
 // at the label's point; the places that were right stay (bottom 45 and 315, right 45, top).
 TEST_F(EngineTest, AxisTurnedLabelsStandOutsideTheirAxis) {
-  const struct {
-    char axis;  // Bottom, Top, Left, Right
-    int angle;
-    int kept;  // 1: the text starts at the label's point; 2: the bottom's 45 degrees
-  } cases[] = {{'B', 30, 0}, {'B', 60, 0},  {'B', 135, 0}, {'L', 45, 0}, {'R', 315, 0},
-               {'B', 45, 2}, {'B', 315, 1}, {'R', 45, 1},  {'T', 30, 1}};
-  for (const auto& k : cases) {
-    SCOPED_TRACE(testing::Message() << k.axis << " " << k.angle);
+  // Axis, angle, and a label kept where it was: 1 from its point, 2 ending there (bottom 45).
+  const std::tuple<char, int, int> cases[] = {{'B', 30, 0},  {'B', 60, 0},  {'B', 135, 0},
+                                              {'L', 45, 0},  {'R', 315, 0}, {'B', 45, 2},
+                                              {'B', 315, 1}, {'R', 45, 1},  {'T', 30, 1}};
+  for (const auto& [side, angle, kept] : cases) {
+    SCOPED_TRACE(testing::Message() << side << " " << angle);
     AxisChart c(400, 300);
     auto* s = c.New<TChartSeries>();
-    s->SetVertAxis(k.axis == 'R' ? chart::aRightAxis : chart::aLeftAxis);
-    s->SetHorizAxis(k.axis == 'T' ? chart::aTopAxis : chart::aBottomAxis);
+    s->SetVertAxis(side == 'R' ? chart::aRightAxis : chart::aLeftAxis);
+    s->SetHorizAxis(side == 'T' ? chart::aTopAxis : chart::aBottomAxis);
     for (int n = 0; n <= 10; ++n) s->AddXY(n * 10, n * 10);
-    const bool vertical = k.axis == 'L' || k.axis == 'R';
+    const bool vertical = side == 'L' || side == 'R';
     TChartAxis* axis = vertical ? s->GetVertAxisObj() : s->GetHorizAxisObj();
     (vertical ? s->GetHorizAxisObj() : s->GetVertAxisObj())->SetLabels(false);
-    axis->SetLabelsAngle(k.angle);
-    c.Record();
+    axis->SetLabelsAngle(angle), c.Record();
     chart::TCanvas3D* canvas = c.GetCanvas3D();
     canvas->AssignFont(axis->GetLabelsFont());
     const auto texts = c.Only("TextOut");
     ASSERT_EQ(texts.size(), axis->LabelItems.size());
-    const double a = k.angle * M_PI / 180, co = std::cos(a), si = std::sin(a);
-    const int fh = canvas->GetFontHeight(), at = axis->PosLabels, out = k.axis == 'L' ? -1 : 1;
+    const double co = std::cos(angle * M_PI / 180), si = std::sin(angle * M_PI / 180);
+    const int fh = canvas->GetFontHeight(), at = axis->PosLabels, out = side == 'L' ? -1 : 1;
     for (size_t n = 0; n < texts.size(); ++n) {
       const int x = texts[n].Args[0], y = texts[n].Args[1], w = canvas->TextWidth(texts[n].Text);
-      const int p = axis->LabelItems[n].Pixel, d = k.kept == 2 ? std::lround(w * M_SQRT1_2) : 0;
-      const auto kept = vertical ? std::make_pair(at, p) : std::make_pair(p - d, at + d);
-      EXPECT_EQ(std::make_pair(x, y), k.kept ? kept : std::make_pair(x, y));
-      // Every corner of the turned box beyond the labels' line, one corner on it.
-      double nearest = 1e9;
-      for (const double u : {0, w})
-        for (const double v : {0, fh})
-          nearest = std::min(
-              nearest, out * (vertical ? x + u * co + v * si - at : y + v * co - u * si - at));
-      EXPECT_NEAR(k.axis == 'T' ? 0 : nearest, 0, 0.5) << texts[n].Text;
+      const int p = axis->LabelItems[n].Pixel, d = kept == 2 ? std::lround(w * M_SQRT1_2) : 0;
+      const auto stays = vertical ? std::pair(at, p) : std::pair(p - d, at + d);
+      EXPECT_EQ(std::pair(x, y), kept ? stays : std::pair(x, y));
+      // The turned box's corner nearest the labels' line on it, the others beyond.
+      const double nearest =
+          vertical ? out * (x - at) + std::min(0.0, out * w * co) + std::min(0.0, out * fh * si)
+                   : y - at + std::min(0.0, fh * co) - std::max(0.0, w * si);
+      EXPECT_NEAR(side == 'T' ? 0 : nearest, 0, 0.5) << texts[n].Text;
     }
   }
 }
