@@ -10,37 +10,11 @@
 #include "chart/engine/axis.h"
 #include "chart/engine/axis_panel.h"
 #include "chart/engine/series.h"
+#include "chart/engine/series_clip.h"
 
 namespace chart {
 
 namespace {
-
-constexpr auto Sat = platform::SaturatedInt;
-
-// The series clip: the chart rectangle with its bottom one pixel lower, to the chart's depth.
-// Removed when the scope ends, also when drawing fails.
-class SeriesClip {
- public:
-  SeriesClip() = default;
-  SeriesClip(const SeriesClip&) = delete;
-  SeriesClip& operator=(const SeriesClip&) = delete;
-  ~SeriesClip() { End(); }
-  void Begin(TCustomAxisPanel& chart) {
-    if (canvas_ || !chart.CanClip()) return;
-    canvas_ = chart.GetCanvas3D();
-    TRect r = chart.ChartRect;
-    r.Bottom = Sat(static_cast<long long>(r.Bottom) + 1);
-    canvas_->ClipCube(r, 0, chart.Width3D());
-  }
-  void End() {
-    if (canvas_) canvas_->UnClipRectangle();
-    canvas_ = nullptr;
-  }
-  bool Set() const { return canvas_ != nullptr; }
-
- private:
-  TCanvas3D* canvas_ = nullptr;
-};
 
 void DrawSeriesMarks(TCustomAxisPanel& chart, TChartSeries& s) {
   if (s.Count() == 0 || !s.Marks()->GetVisible()) return;

@@ -11,6 +11,7 @@
 #include "chart/common/plot_const.h"
 #include "chart/engine/axis.h"
 #include "chart/engine/axis_panel.h"
+#include "chart/engine/series_clip.h"
 
 namespace chart {
 
@@ -175,19 +176,9 @@ void TFastLineSeries::NotifyNewValue(TChartSeries* sender, int valueIndex) {
   canvas->AssignVisiblePen(GetLinePen());
   MoveToPoint(*canvas, chart->GetView3D(), PrevX, PrevY);
   {
-    // Clipped as a full paint clips the series: the chart rectangle, its bottom one lower.
-    struct Clip {
-      TCanvas3D* canvas = nullptr;
-      ~Clip() {
-        if (canvas) canvas->UnClipRectangle();
-      }
-    } clip;
-    if (chart->GetClipPoints() && chart->CanClip()) {
-      TRect r = chart->ChartRect;
-      r.Bottom = platform::SaturatedInt(static_cast<long long>(r.Bottom) + 1);
-      canvas->ClipCube(r, 0, chart->Width3D());
-      clip.canvas = canvas;
-    }
+    // Clipped as a full paint clips the series.
+    SeriesClip clip;
+    if (chart->GetClipPoints()) clip.Begin(*chart);
     DrawValue(valueIndex);
   }
   // The window shows the segment now; the kept image no longer holds every point, so the next
