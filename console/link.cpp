@@ -23,7 +23,8 @@ void TMainForm::ShowLinkedLook() {
   ClearSignalChart();
   ShowCleanSkyPlot();
   EnableCommandControls();
-  UpdateBandwidthEstimate();
+  // A rate text that is no number leaves the estimate as it was: the link opens all the same.
+  UpdateBandwidthEstimate(true);
   ClearChannelGrid();
   LabelCurrent->Caption = "Disable";
 }

@@ -189,7 +189,8 @@ class TMainForm : public platform::TForm, public reader::ReaderOwner, public det
   void EnableCommandControls();
   void DisableTestControls();
   void EnableTestControls();
-  // Raises the conversion error for texts that are no numbers, unless quiet (reply steps).
+  // Raises the conversion error for texts that are no numbers, unless quiet (reply steps, link
+  // openings).
   void UpdateBandwidthEstimate(bool quiet = false);
   void ResetStatusDisplay();
   void DrawSkyPlot(reader::ReceiverState& s);

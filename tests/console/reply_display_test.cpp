@@ -151,8 +151,8 @@ TEST_F(Replies, SettingsRepliesBeforeAndAfterAFix) {
   EXPECT_TRUE(AwaitAnswerTo("$PQVU314,3,4,0,1,5,20,0,0,0,0,0,0,0,0,0,0,0,6,7*"));
 }
 
-// A fix interval the list has no item for: the combo box goes empty, the line-load estimate
-// of a reply step raises nothing, and the reader goes on decoding.
+// A fix interval the list has no item for: a whole rate shows as its number, counts in the
+// estimate and goes back unchanged; one the reader cannot read leaves the box alone.
 TEST_F(Replies, FixIntervalWithoutAnItem) {
   ConnectQuiet();
   form->StopReader();
@@ -161,15 +161,14 @@ TEST_F(Replies, FixIntervalWithoutAnItem) {
   RunTable({
       {"3000 ms on a fresh reader", Sentence("PQVU500,3000"),
        [&](TMainForm& f) {
-         EXPECT_EQ(f.CmbFixRate->ItemIndex, -1);
-         EXPECT_EQ(Text(f.CmbFixRate), "");
-         EXPECT_EQ(std::string(f.LabelHz->Caption), "0");
-         EXPECT_EQ(std::string(f.LabelPercent->Caption), before);
+         EXPECT_EQ(Text(f.CmbFixRate) + " " + f.LabelPercent->GetCaption(), "1 " + before);
        }},
       {"100 ms (10 Hz)", Sentence("PQVU500,100"),
        [&](TMainForm& f) {
-         EXPECT_EQ(Text(f.CmbFixRate), "");
-         EXPECT_EQ(std::string(f.LabelHz->Caption), "10");
+         EXPECT_EQ(Text(f.CmbFixRate) + " " + f.LabelHz->GetCaption(), "10 10");
+         EXPECT_EQ(std::string(f.LabelPercent->Caption), "149.7%");
+         f.BtnSetFixRate->Click();  // back unchanged
+         EXPECT_TRUE(AwaitAnswerTo("$PQVU220,100*"));
        }},
       {"200 ms after them", Sentence("PQVU500,200"),
        [&](TMainForm& f) {
