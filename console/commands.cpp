@@ -151,7 +151,13 @@ int TMainForm::DatumToSend() const {
   int index = CmbDatum->ItemIndex;
   if (index >= 0) return index;
   // At start the box shows item 0 with nothing chosen.
-  return CmbDatum->Items->IndexOf(CmbDatum->Text);
+  index = CmbDatum->Items->IndexOf(CmbDatum->Text);
+  // A receiver's datum the list lacks is shown as its number.
+  if (index < 0 && (!ParseDecimal(CmbDatum->Text, &index) || index < 0)) {
+    platform::ShowMessage("Datum Setting Error!! Choose a datum from the list or type its number.");
+    return -1;
+  }
+  return index;
 }
 
 void TMainForm::BtnDatumSetClick(TObject*) {

@@ -271,7 +271,8 @@ class TMainForm : public platform::TForm, public reader::ReaderOwner, public det
   // Closes the COM link as "Close" does after its reader found port dead; a stale report (the
   // port closed or replaced meanwhile) does nothing.
   void ComPortLost(HANDLE port, int error);
-  // The datum to send: the chosen item, or the item whose text is the combo's; -1 for none.
+  // The datum to send: the chosen item, the item whose text is the combo's, or the number the
+  // combo shows; -1 after saying why there is none.
   int DatumToSend() const;
   void StartTest(std::uint8_t phase);
   int SeenSignal() const;

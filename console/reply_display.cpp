@@ -49,7 +49,7 @@ void TMainForm::ShowFixRate(const reader::ReceiverState& s) {
 }
 
 void TMainForm::ShowDatum(const reader::ReceiverState& s) {
-  CmbDatum->ItemIndex = s.DatumIndex;
+  ChooseOrShow(CmbDatum, s.DatumIndex, s.DatumIndex);
 }
 
 void TMainForm::ShowTcxo(const reader::ReceiverState& s) {

@@ -345,13 +345,15 @@ TEST_F(CommandTest, TypedJunkIsRefusedWhole) {
     form->CmbGSV->Text = "1";
     form->CmbGLL->Text = "1";
   }
-  // A datum text that is no item sends nothing, quietly.
+  // A datum text that is neither an item nor a number sends nothing, and says why.
   link->ClearRecords();
   form->CmbDatum->ItemIndex = -1;
   form->CmbDatum->Text = "(999) Nowhere";
-  EXPECT_TRUE(ClickIsQuiet(form->BtnDatumSet));
+  for (TButton* b : {form->BtnDatumSet, form->BtnFlashSet}) EXPECT_TRUE(ClickIsQuiet(b));
   EXPECT_EQ(link->Received(), "");
-  EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+  EXPECT_EQ(TakeMessages(),
+            std::vector<std::string>(
+                2, "Datum Setting Error!! Choose a datum from the list or type its number."));
 }
 
 }  // namespace

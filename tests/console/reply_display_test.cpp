@@ -53,6 +53,8 @@ TEST_F(Replies, SettingsRepliesBeforeAndAfterAFix) {
          EXPECT_EQ(std::string(f.LabelPercent->Caption), "15.0%");
        }},
       {"datum 5", Sentence("PQVU530,5"), [](TMainForm& f) { EXPECT_EQ(f.CmbDatum->ItemIndex, 5); }},
+      {"datum 230, no item", Sentence("PQVU530,230"),
+       [](TMainForm& f) { EXPECT_EQ(Text(f.CmbDatum), "230"); }},
       {"DGPS SBAS", Sentence("PQVU501,2"),
        [](TMainForm& f) {
          EXPECT_TRUE(f.RadioWAASEnable->Checked);
@@ -149,6 +151,8 @@ TEST_F(Replies, SettingsRepliesBeforeAndAfterAFix) {
   });
   form->BtnConfirm->Click();  // the rates as the receiver gave them
   EXPECT_TRUE(AwaitAnswerTo("$PQVU314,3,4,0,1,5,20,0,0,0,0,0,0,0,0,0,0,0,6,7*"));
+  form->BtnDatumSet->Click();
+  EXPECT_TRUE(AwaitAnswerTo("$PQVU330,230*"));
 }
 
 // A fix interval the list has no item for: a whole rate shows as its number, counts in the
