@@ -163,8 +163,11 @@ void TMainForm::BtnOpenClick(TObject*) {
   BtnDetect->Enabled = false;
   CmbCom->Enabled = false;
   CmbBaud->Enabled = false;
+  // Before the estimate, which reads it: the rate the port was opened at, also when typed.
+  const int opened = CmbSetBaud->Items->IndexOf(std::to_string(baud));
+  CmbSetBaud->ItemIndex = opened;
+  if (opened < 0) CmbSetBaud->Text = std::to_string(baud);
   ShowLinkedLook();
-  CmbSetBaud->ItemIndex = CmbBaud->ItemIndex;
 
   if (!scanning) {
     SendStartupQueries();
