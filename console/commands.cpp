@@ -110,8 +110,9 @@ void TMainForm::BtnDGPSQueryClick(TObject*) {
 }
 
 void TMainForm::BtnSetFixRateClick(TObject*) {
-  const int hz = TypedFixRate(CmbFixRate);
-  std::optional<std::string> s = BuildOrRefuse("$PQVU220," + std::to_string(1000 / hz));
+  int interval = ShownSlowFixInterval();
+  if (!interval) interval = 1000 / TypedFixRate(CmbFixRate);
+  std::optional<std::string> s = BuildOrRefuse("$PQVU220," + std::to_string(interval));
   if (!s || !Linked()) return;
   SendSentence(*s, false);
 }
@@ -169,6 +170,10 @@ void TMainForm::BtnDatumSetClick(TObject*) {
 }
 
 void TMainForm::BtnFlashSetClick(TObject*) {
+  // The flash holds whole rates: a rounded one would not be the rate the receiver runs at.
+  if (ShownSlowFixInterval())
+    throw EConvertError("'" + std::string(CmbFixRate->Text) +
+                        "' Hz cannot be written into flash: it takes whole fix rates only");
   TypedFixRate(CmbFixRate);
   int datum = DatumToSend();
   if (datum < 0) return;

@@ -274,6 +274,8 @@ class TMainForm : public platform::TForm, public reader::ReaderOwner, public det
   // The datum to send: the chosen item, the item whose text is the combo's, or the number the
   // combo shows; -1 after saying why there is none.
   int DatumToSend() const;
+  // The receiver's fix interval while the rate box shows it as a rate below 1 Hz, else 0.
+  int ShownSlowFixInterval() const;
   void StartTest(std::uint8_t phase);
   int SeenSignal() const;
   void LevelStep(int target, int signal);
@@ -319,6 +321,8 @@ class TMainForm : public platform::TForm, public reader::ReaderOwner, public det
   bool powerTestRefused_ = false;
   // The error of a failed socket send, shown again after the disconnection that follows.
   std::array<std::string, 2> socketError_;
+  // The receiver's last fix interval slower than 1 Hz, as given to the rate box.
+  int slowFixIntervalMs_ = 0;
   // The satellite of each signal bar, by X.
   std::vector<int> chartPrns_;
   std::atomic<int> ownScanning_{0};

@@ -41,11 +41,24 @@ void TMainForm::ShowSbasTest(const reader::ReceiverState&) {
 }
 
 void TMainForm::ShowFixRate(const reader::ReceiverState& s) {
-  // 0: no interval this reader could read yet; the box keeps the rate it shows.
-  if (s.FixRateHz == 0) return;
-  ChooseOrShow(CmbFixRate, s.FixRateHz - 1, s.FixRateHz);
-  LabelHz->Caption = std::to_string(s.FixRateHz);
+  if (s.FixIntervalMs > 1000) {
+    // Below 1 Hz, with no whole rate to show: kept, to go back as the interval it came as.
+    slowFixIntervalMs_ = s.FixIntervalMs;
+    CmbFixRate->ItemIndex = -1;
+    CmbFixRate->Text = RateText(s.FixIntervalMs);
+  } else if (s.FixRateHz != 0) {
+    ChooseOrShow(CmbFixRate, s.FixRateHz - 1, s.FixRateHz);
+  } else {
+    return;  // no interval this reader could read yet: the box keeps the rate it shows
+  }
+  LabelHz->Caption = CmbFixRate->Text;
   UpdateBandwidthEstimate(true);
+}
+
+int TMainForm::ShownSlowFixInterval() const {
+  const bool shown =
+      slowFixIntervalMs_ > 0 && std::string(CmbFixRate->Text) == RateText(slowFixIntervalMs_);
+  return shown ? slowFixIntervalMs_ : 0;
 }
 
 void TMainForm::ShowDatum(const reader::ReceiverState& s) {

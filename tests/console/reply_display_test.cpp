@@ -155,18 +155,24 @@ TEST_F(Replies, SettingsRepliesBeforeAndAfterAFix) {
   EXPECT_TRUE(AwaitAnswerTo("$PQVU330,230*"));
 }
 
-// A fix interval the list has no item for: a whole rate shows as its number, counts in the
-// estimate and goes back unchanged; one the reader cannot read leaves the box alone.
+// A fix interval the list has no item for: the rate shows as its number, counts in the
+// estimate and goes back unchanged; one that is no rate leaves the box alone.
 TEST_F(Replies, FixIntervalWithoutAnItem) {
   ConnectQuiet();
   form->StopReader();
   form->StartReader();  // a fresh reader: no fix rate known yet
   const std::string before = form->LabelPercent->Caption;
+  auto shown = [](TMainForm& f) {
+    return Text(f.CmbFixRate) + " " + f.LabelHz->GetCaption() + " " + f.LabelPercent->GetCaption();
+  };
   RunTable({
-      {"3000 ms on a fresh reader", Sentence("PQVU500,3000"),
-       [&](TMainForm& f) {
-         EXPECT_EQ(Text(f.CmbFixRate) + " " + f.LabelPercent->GetCaption(), "1 " + before);
-       }},
+      {"0 ms, a negative one and one above a minute on a fresh reader",
+       Sentence("PQVU500,0") + Sentence("PQVU500,-2000") + Sentence("PQVU500,60001"),
+       [&](TMainForm& f) { EXPECT_EQ(shown(f), "1 1 " + before); }},
+      {"3000 ms", Sentence("PQVU500,3000"),
+       [&](TMainForm& f) { EXPECT_EQ(shown(f), "0.333 0.333 5.0%"); }},
+      {"2000 ms (0.5 Hz)", Sentence("PQVU500,2000"),
+       [&](TMainForm& f) { EXPECT_EQ(shown(f), "0.5 0.5 7.5%"); }},
       {"100 ms (10 Hz)", Sentence("PQVU500,100"),
        [&](TMainForm& f) {
          EXPECT_EQ(Text(f.CmbFixRate) + " " + f.LabelHz->GetCaption(), "10 10");
