@@ -110,7 +110,7 @@ void TMainForm::BtnDGPSQueryClick(TObject*) {
 }
 
 void TMainForm::BtnSetFixRateClick(TObject*) {
-  int interval = ShownSlowFixInterval();
+  int interval = ShownFractionalFixInterval();
   if (!interval) interval = 1000 / TypedFixRate(CmbFixRate);
   std::optional<std::string> s = BuildOrRefuse("$PQVU220," + std::to_string(interval));
   if (!s || !Linked()) return;
@@ -171,7 +171,7 @@ void TMainForm::BtnDatumSetClick(TObject*) {
 
 void TMainForm::BtnFlashSetClick(TObject*) {
   // The flash holds whole rates: a rounded one would not be the rate the receiver runs at.
-  if (ShownSlowFixInterval())
+  if (ShownFractionalFixInterval())
     throw EConvertError("'" + std::string(CmbFixRate->Text) +
                         "' Hz cannot be written into flash: it takes whole fix rates only");
   TypedFixRate(CmbFixRate);

@@ -274,8 +274,8 @@ class TMainForm : public platform::TForm, public reader::ReaderOwner, public det
   // The datum to send: the chosen item, the item whose text is the combo's, or the number the
   // combo shows; -1 after saying why there is none.
   int DatumToSend() const;
-  // The receiver's fix interval while the rate box shows it as a rate below 1 Hz, else 0.
-  int ShownSlowFixInterval() const;
+  // The receiver's fix interval while the rate box shows it as a rate no whole one gives, else 0.
+  int ShownFractionalFixInterval() const;
   void StartTest(std::uint8_t phase);
   int SeenSignal() const;
   void LevelStep(int target, int signal);
@@ -321,8 +321,8 @@ class TMainForm : public platform::TForm, public reader::ReaderOwner, public det
   bool powerTestRefused_ = false;
   // The error of a failed socket send, shown again after the disconnection that follows.
   std::array<std::string, 2> socketError_;
-  // The receiver's last fix interval slower than 1 Hz, as given to the rate box.
-  int slowFixIntervalMs_ = 0;
+  // The receiver's last fix interval that no whole rate gives, as given to the rate box.
+  int fractionalFixIntervalMs_ = 0;
   // The satellite of each signal bar, by X.
   std::vector<int> chartPrns_;
   std::atomic<int> ownScanning_{0};

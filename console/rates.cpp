@@ -28,16 +28,16 @@ void TMainForm::UpdateBandwidthEstimate(bool quiet) {
     if (ParseDecimal(r.combo->Text, &every) && every > 0) perFix += (r.bytes - 1) / every + 1;
   }
   int baud = 0, wholeHz = 0;
-  const int slowInterval = ShownSlowFixInterval();
+  const int fractionalInterval = ShownFractionalFixInterval();
   if (quiet) {
     if (!ParseDecimal(CmbSetBaud->Text, &baud) ||
-        (!slowInterval && !ParseDecimal(CmbFixRate->Text, &wholeHz)))
+        (!fractionalInterval && !ParseDecimal(CmbFixRate->Text, &wholeHz)))
       return;
   } else {
     baud = StrToInt(CmbSetBaud->Text);
-    if (!slowInterval) wholeHz = StrToInt(CmbFixRate->Text);
+    if (!fractionalInterval) wholeHz = StrToInt(CmbFixRate->Text);
   }
-  const double hz = slowInterval ? 1000.0 / slowInterval : wholeHz;
+  const double hz = fractionalInterval ? 1000.0 / fractionalInterval : wholeHz;
   const int perSecond = baud / 10;
   // A line that carries nothing is overloaded by any output.
   const float load = perSecond > 0 ? static_cast<float>(double(perFix) / perSecond * 100.0 * hz)

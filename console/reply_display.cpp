@@ -41,11 +41,13 @@ void TMainForm::ShowSbasTest(const reader::ReceiverState&) {
 }
 
 void TMainForm::ShowFixRate(const reader::ReceiverState& s) {
-  if (s.FixIntervalMs > 1000) {
-    // Below 1 Hz, with no whole rate to show: kept, to go back as the interval it came as.
-    slowFixIntervalMs_ = s.FixIntervalMs;
+  const int ms = s.FixIntervalMs;
+  if (ms > 0 && RateText(ms) != std::to_string(1000 / ms)) {
+    // No whole rate gives this interval (0.5 Hz, 2.5 Hz): shown as its rate, kept to go back as
+    // the interval it came as.
+    fractionalFixIntervalMs_ = ms;
     CmbFixRate->ItemIndex = -1;
-    CmbFixRate->Text = RateText(s.FixIntervalMs);
+    CmbFixRate->Text = RateText(ms);
   } else if (s.FixRateHz != 0) {
     ChooseOrShow(CmbFixRate, s.FixRateHz - 1, s.FixRateHz);
   } else {
@@ -55,10 +57,10 @@ void TMainForm::ShowFixRate(const reader::ReceiverState& s) {
   UpdateBandwidthEstimate(true);
 }
 
-int TMainForm::ShownSlowFixInterval() const {
-  const bool shown =
-      slowFixIntervalMs_ > 0 && std::string(CmbFixRate->Text) == RateText(slowFixIntervalMs_);
-  return shown ? slowFixIntervalMs_ : 0;
+int TMainForm::ShownFractionalFixInterval() const {
+  const bool shown = fractionalFixIntervalMs_ > 0 &&
+                     std::string(CmbFixRate->Text) == RateText(fractionalFixIntervalMs_);
+  return shown ? fractionalFixIntervalMs_ : 0;
 }
 
 void TMainForm::ShowDatum(const reader::ReceiverState& s) {

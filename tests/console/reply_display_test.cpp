@@ -173,6 +173,12 @@ TEST_F(Replies, FixIntervalWithoutAnItem) {
        [&](TMainForm& f) { EXPECT_EQ(shown(f), "0.333 0.333 5.0%"); }},
       {"2000 ms (0.5 Hz)", Sentence("PQVU500,2000"),
        [&](TMainForm& f) { EXPECT_EQ(shown(f), "0.5 0.5 7.5%"); }},
+      {"400 ms (2.5 Hz), no whole rate either", Sentence("PQVU500,400"),
+       [&](TMainForm& f) {
+         EXPECT_EQ(shown(f), "2.5 2.5 37.4%");
+         f.BtnSetFixRate->Click();
+         EXPECT_TRUE(AwaitAnswerTo("$PQVU220,400*"));
+       }},
       {"100 ms (10 Hz)", Sentence("PQVU500,100"),
        [&](TMainForm& f) {
          EXPECT_EQ(Text(f.CmbFixRate) + " " + f.LabelHz->GetCaption(), "10 10");
