@@ -78,7 +78,7 @@ void TMainForm::ClosePort(TObject* Sender) {
 }
 
 void TMainForm::PortFound(TObject*) {
-  UpdateBandwidthEstimate();
+  UpdateBandwidthEstimate(true);
   SendStartupQueries();
 }
 

@@ -110,8 +110,9 @@ void TMainForm::BtnDGPSQueryClick(TObject*) {
 }
 
 void TMainForm::BtnSetFixRateClick(TObject*) {
-  const int hz = TypedFixRate(CmbFixRate);
-  std::optional<std::string> s = BuildOrRefuse("$PQVU220," + std::to_string(1000 / hz));
+  int interval = ShownFractionalFixInterval();
+  if (!interval) interval = 1000 / TypedFixRate(CmbFixRate);
+  std::optional<std::string> s = BuildOrRefuse("$PQVU220," + std::to_string(interval));
   if (!s || !Linked()) return;
   SendSentence(*s, false);
 }
@@ -151,7 +152,13 @@ int TMainForm::DatumToSend() const {
   int index = CmbDatum->ItemIndex;
   if (index >= 0) return index;
   // At start the box shows item 0 with nothing chosen.
-  return CmbDatum->Items->IndexOf(CmbDatum->Text);
+  index = CmbDatum->Items->IndexOf(CmbDatum->Text);
+  // A receiver's datum the list lacks is shown as its number.
+  if (index < 0 && (!ParseDecimal(CmbDatum->Text, &index) || index < 0)) {
+    platform::ShowMessage("Datum Setting Error!! Choose a datum from the list or type its number.");
+    return -1;
+  }
+  return index;
 }
 
 void TMainForm::BtnDatumSetClick(TObject*) {
@@ -163,6 +170,10 @@ void TMainForm::BtnDatumSetClick(TObject*) {
 }
 
 void TMainForm::BtnFlashSetClick(TObject*) {
+  // The flash holds whole rates: a rounded one would not be the rate the receiver runs at.
+  if (ShownFractionalFixInterval())
+    throw EConvertError("'" + std::string(CmbFixRate->Text) +
+                        "' Hz cannot be written into flash: it takes whole fix rates only");
   TypedFixRate(CmbFixRate);
   int datum = DatumToSend();
   if (datum < 0) return;

@@ -23,7 +23,8 @@ void TMainForm::ShowLinkedLook() {
   ClearSignalChart();
   ShowCleanSkyPlot();
   EnableCommandControls();
-  UpdateBandwidthEstimate();
+  // A rate text that is no number leaves the estimate as it was: the link opens all the same.
+  UpdateBandwidthEstimate(true);
   ClearChannelGrid();
   LabelCurrent->Caption = "Disable";
 }
@@ -162,8 +163,11 @@ void TMainForm::BtnOpenClick(TObject*) {
   BtnDetect->Enabled = false;
   CmbCom->Enabled = false;
   CmbBaud->Enabled = false;
+  // Before the estimate, which reads it: the rate the port was opened at, also when typed.
+  const int opened = CmbSetBaud->Items->IndexOf(std::to_string(baud));
+  CmbSetBaud->ItemIndex = opened;
+  if (opened < 0) CmbSetBaud->Text = std::to_string(baud);
   ShowLinkedLook();
-  CmbSetBaud->ItemIndex = CmbBaud->ItemIndex;
 
   if (!scanning) {
     SendStartupQueries();

@@ -189,7 +189,8 @@ class TMainForm : public platform::TForm, public reader::ReaderOwner, public det
   void EnableCommandControls();
   void DisableTestControls();
   void EnableTestControls();
-  // Raises the conversion error for texts that are no numbers, unless quiet (reply steps).
+  // Raises the conversion error for texts that are no numbers, unless quiet (reply steps, link
+  // openings).
   void UpdateBandwidthEstimate(bool quiet = false);
   void ResetStatusDisplay();
   void DrawSkyPlot(reader::ReceiverState& s);
@@ -270,8 +271,11 @@ class TMainForm : public platform::TForm, public reader::ReaderOwner, public det
   // Closes the COM link as "Close" does after its reader found port dead; a stale report (the
   // port closed or replaced meanwhile) does nothing.
   void ComPortLost(HANDLE port, int error);
-  // The datum to send: the chosen item, or the item whose text is the combo's; -1 for none.
+  // The datum to send: the chosen item, the item whose text is the combo's, or the number the
+  // combo shows; -1 after saying why there is none.
   int DatumToSend() const;
+  // The receiver's fix interval while the rate box shows it as a rate no whole one gives, else 0.
+  int ShownFractionalFixInterval() const;
   void StartTest(std::uint8_t phase);
   int SeenSignal() const;
   void LevelStep(int target, int signal);
@@ -317,6 +321,8 @@ class TMainForm : public platform::TForm, public reader::ReaderOwner, public det
   bool powerTestRefused_ = false;
   // The error of a failed socket send, shown again after the disconnection that follows.
   std::array<std::string, 2> socketError_;
+  // The receiver's last fix interval that no whole rate gives, as given to the rate box.
+  int fractionalFixIntervalMs_ = 0;
   // The satellite of each signal bar, by X.
   std::vector<int> chartPrns_;
   std::atomic<int> ownScanning_{0};

@@ -40,6 +40,13 @@ std::string FloatToStrF(double value, int precision, int digits) {
   return s;
 }
 
+std::string RateText(int intervalMs) {
+  char buf[32];
+  char* end =
+      std::to_chars(buf, buf + sizeof buf, 1000.0 / intervalMs, std::chars_format::general, 3).ptr;
+  return std::string(buf, end);
+}
+
 bool ParseDecimal(const std::string& text, int* out) {
   std::size_t i = text.size() > 0 && text[0] == '-' ? 1 : 0;
   if (i == text.size()) return false;

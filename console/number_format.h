@@ -22,6 +22,10 @@ int StrToInt(const std::string& text);
 // NaN and infinities give "NAN", "INF" and "-INF".
 std::string FloatToStrF(double value, int precision, int digits);
 
+// The rate of one event every intervalMs, per second, in three significant digits without
+// trailing zeros ("0.5", "0.333").
+std::string RateText(int intervalMs);
+
 // Decimal integer text: an optional '-' and at least one digit, nothing else (the form of
 // every list item that goes into a command sentence). Sets *out when the value fits an int.
 bool ParseDecimal(const std::string& text, int* out);

@@ -27,13 +27,17 @@ void TMainForm::UpdateBandwidthEstimate(bool quiet) {
     int every = 0;
     if (ParseDecimal(r.combo->Text, &every) && every > 0) perFix += (r.bytes - 1) / every + 1;
   }
-  int baud = 0, hz = 0;
+  int baud = 0, wholeHz = 0;
+  const int fractionalInterval = ShownFractionalFixInterval();
   if (quiet) {
-    if (!ParseDecimal(CmbSetBaud->Text, &baud) || !ParseDecimal(CmbFixRate->Text, &hz)) return;
+    if (!ParseDecimal(CmbSetBaud->Text, &baud) ||
+        (!fractionalInterval && !ParseDecimal(CmbFixRate->Text, &wholeHz)))
+      return;
   } else {
     baud = StrToInt(CmbSetBaud->Text);
-    hz = StrToInt(CmbFixRate->Text);
+    if (!fractionalInterval) wholeHz = StrToInt(CmbFixRate->Text);
   }
+  const double hz = fractionalInterval ? 1000.0 / fractionalInterval : wholeHz;
   const int perSecond = baud / 10;
   // A line that carries nothing is overloaded by any output.
   const float load = perSecond > 0 ? static_cast<float>(double(perFix) / perSecond * 100.0 * hz)

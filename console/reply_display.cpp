@@ -9,6 +9,21 @@
 
 namespace console {
 
+namespace {
+
+// A number without an item is shown as it is, so that "Set" or "Confirm" sends it back
+// unchanged; an empty box would stop every later estimate and command.
+void ChooseOrShow(platform::TComboBox* box, int index, int number) {
+  if (index >= 0 && index < box->Items->Count()) {
+    box->ItemIndex = index;
+    return;
+  }
+  box->ItemIndex = -1;
+  box->Text = std::to_string(number);
+}
+
+}  // namespace
+
 void TMainForm::ShowDgpsSbas(const reader::ReceiverState&) {
   RadioWAASEnable->Checked = true;
 }
@@ -26,13 +41,30 @@ void TMainForm::ShowSbasTest(const reader::ReceiverState&) {
 }
 
 void TMainForm::ShowFixRate(const reader::ReceiverState& s) {
-  CmbFixRate->ItemIndex = s.FixRateHz - 1;
-  LabelHz->Caption = std::to_string(s.FixRateHz);
+  const int ms = s.FixIntervalMs;
+  if (ms > 0 && RateText(ms) != std::to_string(1000 / ms)) {
+    // No whole rate gives this interval (0.5 Hz, 2.5 Hz): shown as its rate, kept to go back as
+    // the interval it came as.
+    fractionalFixIntervalMs_ = ms;
+    CmbFixRate->ItemIndex = -1;
+    CmbFixRate->Text = RateText(ms);
+  } else if (s.FixRateHz != 0) {
+    ChooseOrShow(CmbFixRate, s.FixRateHz - 1, s.FixRateHz);
+  } else {
+    return;  // no interval this reader could read yet: the box keeps the rate it shows
+  }
+  LabelHz->Caption = CmbFixRate->Text;
   UpdateBandwidthEstimate(true);
 }
 
+int TMainForm::ShownFractionalFixInterval() const {
+  const bool shown = fractionalFixIntervalMs_ > 0 &&
+                     std::string(CmbFixRate->Text) == RateText(fractionalFixIntervalMs_);
+  return shown ? fractionalFixIntervalMs_ : 0;
+}
+
 void TMainForm::ShowDatum(const reader::ReceiverState& s) {
-  CmbDatum->ItemIndex = s.DatumIndex;
+  ChooseOrShow(CmbDatum, s.DatumIndex, s.DatumIndex);
 }
 
 void TMainForm::ShowTcxo(const reader::ReceiverState& s) {
@@ -93,18 +125,14 @@ void TMainForm::ShowNmeaRates(const reader::ReceiverState& s) {
     if (targets[field]) {
       std::string text(p, len);
       int v = 0;
-      // An empty field reads 0; anything else that is no number selects nothing. A number
-      // without an item is shown as it is, so that "Confirm" sends it back unchanged.
+      // An empty field reads 0; anything else that is no number selects nothing.
       platform::TComboBox* box = targets[field];
       if (text.empty()) {
         box->ItemIndex = 0;
       } else if (!ParseDecimal(text, &v)) {
         box->ItemIndex = -1;
-      } else if (v >= 0 && v < box->Items->Count()) {
-        box->ItemIndex = v;
       } else {
-        box->ItemIndex = -1;
-        box->Text = std::to_string(v);
+        ChooseOrShow(box, v, v);
       }
     }
     p = p[len] == ',' ? p + len + 1 : nullptr;

@@ -40,25 +40,6 @@ void TMainForm::Timer1Timer(TObject*) {
     MemoNMEA->Lines->Clear();
   }
 
-  if (ReopenPending) {
-    if (interval * ReopenWaitTicks < 3000u) {
-      ++ReopenWaitTicks;
-    } else {
-      ReopenWaitTicks = 0;
-      ReopenPending = 0;
-      // The rate sent was the text: a typed rate leaves the previously chosen item selected.
-      const int sent = CmbBaud->Items->IndexOf(CmbSetBaud->Text);
-      CmbBaud->ItemIndex = sent >= 0 ? sent : int(CmbSetBaud->ItemIndex);
-      CloseComLink(true);
-      platform::Sleep(500);
-      BtnOpenClick(this);
-      // A reopen that failed leaves no reader to time a restart with.
-      if (!ReaderThread) return;
-    }
-  } else {
-    ReopenWaitTicks = 0;
-  }
-
   if (AckOkCommand.load() != -1) {
     static const char* const kNames[] = {"", "Hot Start", "Warm Start", "Cold Start",
                                          "Factory Reset"};
@@ -146,6 +127,27 @@ void TMainForm::Timer1Timer(TObject*) {
     default:
       platform::ShowMessage("Unknown Cmd!!");
       break;
+  }
+
+  // After the acknowledgements: a refusal that came in first cancels the reopen, and one
+  // accepted is reported before the new link clears it.
+  if (ReopenPending) {
+    if (interval * ReopenWaitTicks < 3000u) {
+      ++ReopenWaitTicks;
+    } else {
+      ReopenWaitTicks = 0;
+      ReopenPending = 0;
+      // The rate sent was the text: a typed rate leaves the previously chosen item selected.
+      const int sent = CmbBaud->Items->IndexOf(CmbSetBaud->Text);
+      CmbBaud->ItemIndex = sent >= 0 ? sent : int(CmbSetBaud->ItemIndex);
+      CloseComLink(true);
+      platform::Sleep(500);
+      BtnOpenClick(this);
+      // A reopen that failed leaves no link to send on.
+      if (!ReaderThread) return;
+    }
+  } else {
+    ReopenWaitTicks = 0;
   }
 
   if (!PowerTestAcked && !powerTestRefused_ && int(Timer1->Interval) >= 1000 &&

@@ -109,6 +109,8 @@ void DecodeProprietaryReply(ReceiverState& s, const char* line, DecoderHooks& ho
   } else if (is("500")) {
     if (!ReplyNumber(line, 1, a)) return;
     if (a >= 1 && a <= 1000) s.FixRateHz = static_cast<std::uint8_t>(1000 / a);
+    // Below 1 Hz too, which FixRateHz cannot hold.
+    if (a >= 1 && a <= kMaxFixIntervalMs) s.FixIntervalMs = a;
     hooks.Reply(ReplyStep::FixRate);
   } else if (is("501")) {
     if (!ReplyNumber(line, 1, a)) return;

@@ -13,6 +13,7 @@ void ReceiverState::Reset() {
   std::memset(EphLevel, 0xFF, sizeof EphLevel);
   SatListComplete = 0;
   FixRateHz = 0;
+  FixIntervalMs = 0;
   DatumIndex = 0;
   RtcmBaud = 0;
   std::memset(NmeaRatesReply, 0, sizeof NmeaRatesReply);

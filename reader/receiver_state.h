@@ -14,6 +14,8 @@ constexpr int kRatesReplyCap = 75;    // at most 74 characters
 constexpr int kBufferSize = 5000;
 constexpr int kCarryLimit = 3750;  // a longer carry is thrown away
 constexpr int kChunkMax = 100;
+// A slower fix-interval reply is no rate: what was known of the rate stays.
+constexpr int kMaxFixIntervalMs = 60000;
 
 struct FixInfo {
   std::int32_t Year, Month, Day, Hour, Minute;
@@ -65,6 +67,7 @@ struct ReceiverState {
   std::int8_t EphLevel[kChannelCount];        // -1 until reported, then 0-3
   std::atomic<std::uint8_t> SatListComplete;  // also read by the window outside the hand-over
   std::uint8_t FixRateHz;
+  std::int32_t FixIntervalMs;  // of the last reply that is a rate, 1 to kMaxFixIntervalMs; 0 none
   std::uint8_t DatumIndex;
   std::int32_t RtcmBaud;
   char NmeaRatesReply[kRatesReplyCap];

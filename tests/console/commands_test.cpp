@@ -106,7 +106,11 @@ TEST_P(CommandBytes, SettingButtons) {
        [](TMainForm& f) { f.CmbFixRate->ItemIndex = 0; },
        &TMainForm::BtnSetFixRate,
        {{"$PQVU220,1000*1F\r\n", false, 100}}},
-      {"fix rate 1000 Hz typed",
+      {"fix rate 0.5 Hz as the receiver reported it",
+       [this](TMainForm&) { ASSERT_TRUE(Deliver(Sentence("PQVU500,2000"))); },
+       &TMainForm::BtnSetFixRate,
+       {{"$PQVU220,2000*1C\r\n", false, 100}}},
+      {"fix rate 1000 Hz typed after it",
        [](TMainForm& f) { f.CmbFixRate->Text = "1000"; },
        &TMainForm::BtnSetFixRate,
        {{"$PQVU220,1*2F\r\n", false, 100}}},
@@ -315,6 +319,9 @@ TEST_F(CommandTest, TypedJunkIsRefusedWhole) {
        platform::mkException},
       {"flash fix rate 1001", [](TMainForm& f) { f.CmbFixRate->Text = "1001"; },
        &TMainForm::BtnFlashSet, platform::mkException},
+      {"flash fix rate below 1 Hz, as the receiver reported it",
+       [this](TMainForm&) { ASSERT_TRUE(Deliver(Sentence("PQVU500,2000"))); },
+       &TMainForm::BtnFlashSet, platform::mkException},
       {"unlisted baud rate in the flash settings",
        [](TMainForm& f) { f.CmbSetBaud->Text = "230400"; }, &TMainForm::BtnFlashSet,
        platform::mkException},
@@ -345,13 +352,15 @@ TEST_F(CommandTest, TypedJunkIsRefusedWhole) {
     form->CmbGSV->Text = "1";
     form->CmbGLL->Text = "1";
   }
-  // A datum text that is no item sends nothing, quietly.
+  // A datum text that is neither an item nor a number sends nothing, and says why.
   link->ClearRecords();
   form->CmbDatum->ItemIndex = -1;
   form->CmbDatum->Text = "(999) Nowhere";
-  EXPECT_TRUE(ClickIsQuiet(form->BtnDatumSet));
+  for (TButton* b : {form->BtnDatumSet, form->BtnFlashSet}) EXPECT_TRUE(ClickIsQuiet(b));
   EXPECT_EQ(link->Received(), "");
-  EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+  EXPECT_EQ(TakeMessages(),
+            std::vector<std::string>(
+                2, "Datum Setting Error!! Choose a datum from the list or type its number."));
 }
 
 }  // namespace

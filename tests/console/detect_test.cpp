@@ -213,6 +213,7 @@ TEST_F(DetectTest, ScanFindsTheReceiverAtItsBaudRate) {
   PrepareScan({"9600", "38400"}, "300");
   ASSERT_EQ(Items(dialog->CheckListBox2), (std::vector<std::string>{"COM3", "COM7"}));
   form->CmbBaud->ItemIndex = 0;  // the scan chooses the item, not just the text
+  form->CmbFixRate->Text = "";   // no number: no estimate, and the scan goes on
 
   dialog->BtnScan->Click();
 

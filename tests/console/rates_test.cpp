@@ -53,6 +53,12 @@ std::function<void(TMainForm&)> Chosen(platform::TComboBox* TMainForm::*combo, i
   };
 }
 
+// "Close", then "Open" at the baud rate of item; no answer to its queries is shown yet.
+std::function<void(TMainForm&)> ReopenedAt(int item) {
+  return
+      [=](TMainForm& f) { f.BtnClose->Click(), f.CmbBaud->ItemIndex = item, f.BtnOpen->Click(); };
+}
+
 void AllOff(TMainForm& f) {
   for (platform::TComboBox* c :
        {f.CmbGLL, f.CmbRMC, f.CmbVTG, f.CmbGSA, f.CmbGSV, f.CmbGGA, f.CmbZDA, f.CmbMCHN})
@@ -67,6 +73,8 @@ TEST_F(CommandTest, LineLoadOnTheComPort) {
       *form,
       {
           {"layout defaults at 38400", [](TMainForm&) {}, "15.0%", false},
+          {"opened at 4800", ReopenedAt(0), "119.8%", true},
+          {"opened at 9600", ReopenedAt(1), "59.9%", false},
           {"4800 baud", Typed(&TMainForm::CmbSetBaud, "4800", &TMainForm::CmbSetBaudChange),
            "119.8%", true},
           {"38400 again", Typed(&TMainForm::CmbSetBaud, "38400", &TMainForm::CmbSetBaudChange),

@@ -53,6 +53,8 @@ TEST_F(Replies, SettingsRepliesBeforeAndAfterAFix) {
          EXPECT_EQ(std::string(f.LabelPercent->Caption), "15.0%");
        }},
       {"datum 5", Sentence("PQVU530,5"), [](TMainForm& f) { EXPECT_EQ(f.CmbDatum->ItemIndex, 5); }},
+      {"datum 230, no item", Sentence("PQVU530,230"),
+       [](TMainForm& f) { EXPECT_EQ(Text(f.CmbDatum), "230"); }},
       {"DGPS SBAS", Sentence("PQVU501,2"),
        [](TMainForm& f) {
          EXPECT_TRUE(f.RadioWAASEnable->Checked);
@@ -149,27 +151,40 @@ TEST_F(Replies, SettingsRepliesBeforeAndAfterAFix) {
   });
   form->BtnConfirm->Click();  // the rates as the receiver gave them
   EXPECT_TRUE(AwaitAnswerTo("$PQVU314,3,4,0,1,5,20,0,0,0,0,0,0,0,0,0,0,0,6,7*"));
+  form->BtnDatumSet->Click();
+  EXPECT_TRUE(AwaitAnswerTo("$PQVU330,230*"));
 }
 
-// A fix interval the list has no item for: the combo box goes empty, the line-load estimate
-// of a reply step raises nothing, and the reader goes on decoding.
+// A fix interval the list has no item for: the rate shows as its number, counts in the
+// estimate and goes back unchanged; one that is no rate leaves the box alone.
 TEST_F(Replies, FixIntervalWithoutAnItem) {
   ConnectQuiet();
   form->StopReader();
   form->StartReader();  // a fresh reader: no fix rate known yet
   const std::string before = form->LabelPercent->Caption;
+  auto shown = [](TMainForm& f) {
+    return Text(f.CmbFixRate) + " " + f.LabelHz->GetCaption() + " " + f.LabelPercent->GetCaption();
+  };
   RunTable({
-      {"3000 ms on a fresh reader", Sentence("PQVU500,3000"),
+      {"0 ms, a negative one and one above a minute on a fresh reader",
+       Sentence("PQVU500,0") + Sentence("PQVU500,-2000") + Sentence("PQVU500,60001"),
+       [&](TMainForm& f) { EXPECT_EQ(shown(f), "1 1 " + before); }},
+      {"3000 ms", Sentence("PQVU500,3000"),
+       [&](TMainForm& f) { EXPECT_EQ(shown(f), "0.333 0.333 5.0%"); }},
+      {"2000 ms (0.5 Hz)", Sentence("PQVU500,2000"),
+       [&](TMainForm& f) { EXPECT_EQ(shown(f), "0.5 0.5 7.5%"); }},
+      {"400 ms (2.5 Hz), no whole rate either", Sentence("PQVU500,400"),
        [&](TMainForm& f) {
-         EXPECT_EQ(f.CmbFixRate->ItemIndex, -1);
-         EXPECT_EQ(Text(f.CmbFixRate), "");
-         EXPECT_EQ(std::string(f.LabelHz->Caption), "0");
-         EXPECT_EQ(std::string(f.LabelPercent->Caption), before);
+         EXPECT_EQ(shown(f), "2.5 2.5 37.4%");
+         f.BtnSetFixRate->Click();
+         EXPECT_TRUE(AwaitAnswerTo("$PQVU220,400*"));
        }},
       {"100 ms (10 Hz)", Sentence("PQVU500,100"),
        [&](TMainForm& f) {
-         EXPECT_EQ(Text(f.CmbFixRate), "");
-         EXPECT_EQ(std::string(f.LabelHz->Caption), "10");
+         EXPECT_EQ(Text(f.CmbFixRate) + " " + f.LabelHz->GetCaption(), "10 10");
+         EXPECT_EQ(std::string(f.LabelPercent->Caption), "149.7%");
+         f.BtnSetFixRate->Click();  // back unchanged
+         EXPECT_TRUE(AwaitAnswerTo("$PQVU220,100*"));
        }},
       {"200 ms after them", Sentence("PQVU500,200"),
        [&](TMainForm& f) {

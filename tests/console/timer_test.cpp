@@ -210,28 +210,37 @@ TEST_F(CommandTest, BaudRateChangeReopensThePort) {
   EXPECT_TRUE(form->BtnLogging->Visible && form->LogFile.IsOpen());
 }
 
-// A refused baud rate or flash write cancels the pending reopen.
+// The answer to a baud rate or flash write that comes in just before the reopen's tick is
+// reported first: a refusal cancels the reopen, and an accepted flash write is still shown.
 TEST_F(CommandTest, RefusalCancelsTheReopen) {
   OpenQuiet();
-  const auto before = form->ComHandle.load();
   struct RefusalCase {
     const char* name;
     TButton* TMainForm::*button;
     int command;
+    bool refuse;
     const char* message;
   } const cases[] = {
-      {"baud rate", &TMainForm::BtnSetBaud, 251, "Change Baudrate Fail!!"},
-      {"flash", &TMainForm::BtnFlashSet, 390, "Write Settings into Flash Fail!!"},
+      {"baud rate", &TMainForm::BtnSetBaud, 251, true, "Change Baudrate Fail!!"},
+      {"flash", &TMainForm::BtnFlashSet, 390, true, "Write Settings into Flash Fail!!"},
+      {"flash accepted", &TMainForm::BtnFlashSet, 390, false, "Write Settings into Flash OK!!"},
   };
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.name);
-    link->WithModel([&](sim::SimReceiver& m) { m.SetFailCommand(c.command, true); });
+    const auto before = form->ComHandle.load();
+    link->WithModel([&](sim::SimReceiver& m) { m.SetFailCommand(c.command, c.refuse); });
     (form->*c.button)->Click();
     EXPECT_EQ(form->ReopenPending, 1);
     ASSERT_TRUE(AwaitAnswerTo("$PQVU" + std::to_string(c.command) + ","));
+    // As if it came in after the third tick.
+    const int ok = form->AckOkCommand.exchange(0), fail = form->AckFailCommand.exchange(0);
+    for (int tick = 0; tick < 3; ++tick) form->Timer1Timer(nullptr);
+    form->AckOkCommand = ok, form->AckFailCommand = fail;
     form->Timer1Timer(nullptr);
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{c.message});
     EXPECT_EQ(form->ReopenPending, 0);
+    EXPECT_EQ(form->ComHandle.load() != before, !c.refuse);
+    if (!c.refuse) continue;
     link->ClearRecords();
     lines.clear();
     for (int tick = 0; tick < 5; ++tick) form->Timer1Timer(nullptr);
