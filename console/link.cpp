@@ -182,6 +182,9 @@ void TMainForm::CloseComLink(bool keepLog) {
   // No channels are live once the link is gone.
   ClearChannelGrid();
   RestartKind = 0;
+  // A reopen belongs to the port it was asked on.
+  ReopenPending = 0;
+  ReopenWaitTicks = 0;
   if (GeneratorHandle) {
     CloseHandle(GeneratorHandle);
     GeneratorHandle = 0;

@@ -52,6 +52,8 @@ void TMainForm::Timer1Timer(TObject*) {
       CloseComLink(true);
       platform::Sleep(500);
       BtnOpenClick(this);
+      // A reopen that failed ends the link as "Close" does, the raw log with it.
+      if (!ComHandle.load()) CloseComLink(false);
       // A reopen that failed leaves no reader to time a restart with.
       if (!ReaderThread) return;
     }
