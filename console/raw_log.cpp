@@ -21,7 +21,7 @@ void TMainForm::BtnLogClick(TObject*) {
     platform::ShowMessage("Please Open Com port First");
     return true;
   };
-  if (refused() || !SaveDialog1->Execute() || refused()) return;
+  if (refused() || !SaveDialog1->Execute()) return;
   const std::string path = SaveDialog1->FileName;
   struct stat st;
   if (stat(path.c_str(), &st) == 0 &&

@@ -166,10 +166,8 @@ TEST_F(RawLogTest, LinkLostUnderTheDialogIsRefused) {
     };
     form->BtnLog->Click();
     onModal = nullptr;
-    std::vector<std::string> said = {"Please Open Com port First"};
-    if (kind == platform::mkMessageBox)
-      said.insert(said.begin(), "File exists. Overwrite this file?");
-    EXPECT_EQ(TakeMessages(), said);
+    EXPECT_EQ(TakeMessages(), (std::vector<std::string>{"File exists. Overwrite this file?",
+                                                        "Please Open Com port First"}));
     EXPECT_FALSE(form->LogFile.IsOpen() || form->BtnLogging->Visible);
     EXPECT_EQ(Contents(path), "old content");
   }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "console/sentences.h"
@@ -271,28 +272,25 @@ TEST_F(SensitivityTest, TestAllTracksFirstThenAcquires) {
 // shown once, with the host, the port and the reason.
 TEST_F(SensitivityTest, EndOfTheSocketEndsTheTestAndSaysWhy) {
   const std::string closed = "Connection closed by peer";
-  struct End {
-    std::function<void()> end;
-    std::string reason;  // empty: asked, nothing shown
-  } const ends[] = {
-      {[&] { form->BtnDisconnect->Click(); }, ""},
+  auto duringConfirm = [&] {
+    platform::SetLineTrace([&](const platform::LineEvent&) { link->CloseClient(); });
+    form->BtnConfirm->Click();
+  };
+  const std::pair<std::function<void()>, std::string> ends[] = {
+      {[&] { form->BtnDisconnect->Click(); }, ""},  // asked: nothing shown
       {[&] { link->CloseClient(); }, closed},
       {[&] { link->CloseClient(true); }, std::system_category().message(ECONNRESET)},
-      {[&] {
-         platform::SetLineTrace([&](const platform::LineEvent&) { link->CloseClient(); });
-         form->BtnConfirm->Click();
-       },
-       closed}};
-  for (const End& e : ends) {
-    SCOPED_TRACE(e.reason);
+      {duringConfirm, closed}};
+  for (const auto& [end, reason] : ends) {
+    SCOPED_TRACE(reason);
     StartTcpReceiver(), Connect();
     ASSERT_NO_FATAL_FAILURE(OpenGenerator());
     ASSERT_NO_FATAL_FAILURE(Start(form->BtnTestTrack));
-    e.end();
+    end();
     ASSERT_TRUE(WaitUntil([&] { return !form->UseSocket.load(); }));
     const std::string peer = "127.0.0.1:" + std::to_string(link->Port()) + ": ";
     EXPECT_EQ(form->StatusBar1->Panels[0].Text() + "|" + form->StatusBar1->Panels[1].Text(),
-              e.reason.empty() ? "|" : "Link Lost|" + peer + e.reason);
+              reason.empty() ? "|" : "Link Lost|" + peer + reason);
     EXPECT_EQ(form->GeneratorHandle, 0);
     EXPECT_FALSE(form->BtnTestStop->Enabled || form->BtnTestTrack->Enabled);
     EXPECT_TRUE(TakeMessages().empty());
