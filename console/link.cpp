@@ -73,26 +73,28 @@ void TMainForm::SendSentence(const std::string& sentence, bool withZero, int wai
   if (UseSocket.load()) {
     errno = 0;
     if (ClientSocket1.SendText(sentence) != static_cast<int>(sentence.size()))
-      ShowLinkError("Write Error", errno != 0 ? errno : EIO);
+      ShowLinkError("Write Error", errno != 0 ? errno : EIO, true);
   } else {
     DWORD written = 0;
     DWORD n = static_cast<DWORD>(sentence.size() + (withZero ? 1 : 0));
     if (!WriteFile(ComHandle.load(), sentence.c_str(), n, &written, nullptr) || written != n) {
       const int error = platform::LastSystemError();
-      ShowLinkError("Write Error", error != 0 ? error : EIO);
+      ShowLinkError("Write Error", error != 0 ? error : EIO, false);
     }
   }
   platform::Sleep(static_cast<std::uint32_t>(waitMs));
 }
 
-void TMainForm::ShowLinkError(const char* what, int error) {
-  const std::string link = UseSocket.load()
-                               ? std::string(EditIP->Text) + ":" + std::string(EditSocket->Text)
-                               : std::string(CmbCom->Text);
+void TMainForm::ShowLinkError(const char* what, int error, bool socket) {
+  const std::string link = socket ? std::string(EditIP->Text) + ":" + std::string(EditSocket->Text)
+                                  : std::string(CmbCom->Text);
+  const std::string reason = error == platform::TClientSocket::kClosedByPeer
+                                 ? std::string("Connection closed by peer")
+                                 : std::system_category().message(error);
   StatusBar1->Panels[0].Text = what;
-  StatusBar1->Panels[1].Text = link + ": " + std::system_category().message(error);
+  StatusBar1->Panels[1].Text = link + ": " + reason;
   // A failed send is followed by the socket's disconnection, which resets the display.
-  if (UseSocket.load()) socketError_ = {what, StatusBar1->Panels[1].Text()};
+  if (socket) socketError_ = {what, StatusBar1->Panels[1].Text()};
 }
 
 void TMainForm::PortReadFailed(HANDLE port, int error) {
@@ -103,7 +105,7 @@ void TMainForm::ComPortLost(HANDLE port, int error) {
   if (port == 0 || ComHandle.load() != port) return;
   BtnCloseClick(this);
   // After the close, which empties the status bars.
-  ShowLinkError("Link Lost", error);
+  ShowLinkError("Link Lost", error, false);
 }
 
 void TMainForm::SendVersionQuery() {
@@ -186,13 +188,10 @@ void TMainForm::CloseComLink(bool keepLog) {
   // No channels are live once the link is gone.
   ClearChannelGrid();
   RestartKind = 0;
-  if (GeneratorHandle) {
-    CloseHandle(GeneratorHandle);
-    GeneratorHandle = 0;
-    DisableTestControls();
-    BtnTestStop->Enabled = false;
-    Btn101Close->Visible = false;
-  }
+  // A reopen belongs to the port it was asked on.
+  ReopenPending = 0;
+  ReopenWaitTicks = 0;
+  CloseGenerator();
   if (ComHandle.load()) {
     StopReader();
     CloseHandle(ComHandle.exchange(0));
@@ -209,6 +208,16 @@ void TMainForm::CloseComLink(bool keepLog) {
     ShowLogging(false);
     LogFile.Close();
   }
+}
+
+// Ends a running sensitivity test with the link it ran on.
+void TMainForm::CloseGenerator() {
+  if (!GeneratorHandle) return;
+  CloseHandle(GeneratorHandle);
+  GeneratorHandle = 0;
+  DisableTestControls();
+  BtnTestStop->Enabled = false;
+  Btn101Close->Visible = false;
 }
 
 void TMainForm::BtnConnectClick(TObject*) {
@@ -238,7 +247,7 @@ void TMainForm::ClientSocket1Connect(platform::TClientSocket&) {
   StartReader();
 }
 
-void TMainForm::ClientSocket1Disconnect(platform::TClientSocket&) {
+void TMainForm::ClientSocket1Disconnect(platform::TClientSocket& Sender) {
   EditIP->Enabled = true;
   EditSocket->Enabled = true;
   ShowCovering(BtnDisconnect, BtnConnect, false);
@@ -248,6 +257,7 @@ void TMainForm::ClientSocket1Disconnect(platform::TClientSocket&) {
   ResetStatusDisplay();
   ClearChannelGrid();
   RestartKind = 0;
+  CloseGenerator();
   ShowLogging(false);
   LogFile.Close();
   LabelVersion->Caption = "";
@@ -256,11 +266,13 @@ void TMainForm::ClientSocket1Disconnect(platform::TClientSocket&) {
   DisableCommandControls();
   UseSocket = false;
   StopReader();
-  if (!socketError_[0].empty()) {
+  if (const int error = Sender.DisconnectError()) {
+    ShowLinkError("Link Lost", error, true);
+  } else if (!socketError_[0].empty()) {
     StatusBar1->Panels[0].Text = socketError_[0];
     StatusBar1->Panels[1].Text = socketError_[1];
-    socketError_ = {};
   }
+  socketError_ = {};
 }
 
 void TMainForm::ClientSocket1Error(platform::TClientSocket&, int& ErrorCode) {

@@ -247,6 +247,8 @@ class TMainForm : public platform::TForm, public reader::ReaderOwner, public det
   void Shutdown();
   // "Close" of the COM link; the reopen after a rate change keeps a running raw log.
   void CloseComLink(bool keepLog);
+  // Closes the generator's port, which ends a running sensitivity test.
+  void CloseGenerator();
   void SetCommandControls(bool on);
   void SetTestControls(bool on);
   void RestartSequence(const char* sentence, std::uint8_t kind);
@@ -266,8 +268,9 @@ class TMainForm : public platform::TForm, public reader::ReaderOwner, public det
   void ShowLinkedLook();
   // "Logging ..." shown over "NMEA Log", or the other way round.
   void ShowLogging(bool on);
-  // The link's error in the status bar: what failed, then the link and the system error.
-  void ShowLinkError(const char* what, int error);
+  // The link's error in the status bar: what failed, then the link and the system error (or
+  // the socket's kClosedByPeer).
+  void ShowLinkError(const char* what, int error, bool socket);
   // Closes the COM link as "Close" does after its reader found port dead; a stale report (the
   // port closed or replaced meanwhile) does nothing.
   void ComPortLost(HANDLE port, int error);

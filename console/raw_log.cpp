@@ -14,17 +14,21 @@ void TMainForm::ShowLogging(bool on) {
 }
 
 void TMainForm::BtnLogClick(TObject*) {
-  if (!UseSocket.load() && ComHandle.load() == 0) {
+  // Asked again once the dialog and the question have returned: the link may have gone
+  // meanwhile, and a log with no link would be written by the next one.
+  auto refused = [this] {
+    if (Linked()) return false;
     platform::ShowMessage("Please Open Com port First");
-    return;
-  }
-  if (!SaveDialog1->Execute()) return;
+    return true;
+  };
+  if (refused() || !SaveDialog1->Execute()) return;
   const std::string path = SaveDialog1->FileName;
   struct stat st;
   if (stat(path.c_str(), &st) == 0 &&
       platform::Application->MessageBox("File exists. Overwrite this file?", "Save File",
                                         platform::MB_YESNO) != platform::IDYES)
     return;
+  if (refused()) return;
   if (!LogFile.Open(path)) {
     // Not logging must not look like logging.
     platform::ShowMessage("Can't Open Log File!! " + std::string(std::strerror(errno)));

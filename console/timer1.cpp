@@ -143,6 +143,8 @@ void TMainForm::Timer1Timer(TObject*) {
       CloseComLink(true);
       platform::Sleep(500);
       BtnOpenClick(this);
+      // A reopen that failed ends the link as "Close" does, the raw log with it.
+      if (!ComHandle.load()) CloseComLink(false);
       // A reopen that failed leaves no link to send on.
       if (!ReaderThread) return;
     }

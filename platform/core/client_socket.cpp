@@ -160,10 +160,6 @@ void PostEvent(std::weak_ptr<bool> alive, TClientSocket* socket,
   });
 }
 
-void FireDisconnect(TClientSocket& s) {
-  if (s.OnDisconnect) s.OnDisconnect(s);
-}
-
 // A reader with nothing to read idles until it is told to stop.
 void WaitForStop(TThread* self) {
   if (!self) return;
@@ -207,9 +203,11 @@ void TClientSocket::SetActive(bool value) {
       c = std::move(conn_);
     }
     if (!c) return;
-    // Wakes a ReceiveBuf in progress; its reference keeps the fd open until it returns.
+    // Ended before the shutdown wakes a ReceiveBuf in progress, so that it does not take the
+    // shutdown for the peer's close. Its reference keeps the fd open until it returns.
+    if (!c->ended.exchange(true))
+      PostEvent(alive_, this, [](TClientSocket& s) { s.FireDisconnect(0); });
     shutdown(c->fd, SHUT_RDWR);
-    if (!c->ended.exchange(true)) PostEvent(alive_, this, FireDisconnect);
     return;
   }
 
@@ -251,6 +249,7 @@ int TClientSocket::ReceiveBuf(void* buf, int count) {
     return 0;
   }
   // From here only locals: the socket object is not touched again on this thread.
+  int why = kClosedByPeer;
   const int stopFd = self ? self->StopFd() : -1;
   const int timeout = (self && stopFd < 0) ? kStopPollMs : -1;
   for (;;) {
@@ -259,20 +258,25 @@ int TClientSocket::ReceiveBuf(void* buf, int count) {
     const int r = poll(fds, 2, timeout);
     if (r < 0) {
       if (errno == EINTR || errno == ENOMEM) continue;
+      why = errno;
       break;
     }
     if (r == 0) continue;
     if (fds[1].revents) return 0;
-    if (fds[0].revents & POLLNVAL) break;
+    if (fds[0].revents & POLLNVAL) {
+      why = EBADF;
+      break;
+    }
     if (!fds[0].revents) continue;
     const ssize_t n = recv(c->fd, buf, static_cast<size_t>(count), MSG_DONTWAIT);
     if (n > 0) return static_cast<int>(n);
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
+    if (n < 0) why = errno;
     break;  // 0: closed by the peer or by SetActive(false); < 0: broken
   }
   if (!c->ended.exchange(true)) {
     shutdown(c->fd, SHUT_RDWR);  // let the peer see our end too
-    PostEvent(alive, this, FireDisconnect);
+    PostEvent(alive, this, [why](TClientSocket& s) { s.FireDisconnect(why); });
   }
   return 0;
 }
@@ -314,6 +318,12 @@ int TClientSocket::SendBuf(const void* buf, int count) {
     break;  // reset or broken (errno says how): the reader reports the end
   }
   return sent;
+}
+
+void TClientSocket::FireDisconnect(int why) {
+  disconnectError_ = why;
+  if (OnDisconnect) OnDisconnect(*this);
+  disconnectError_ = 0;
 }
 
 int TClientSocket::SendText(const std::string& text) {

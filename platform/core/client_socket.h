@@ -50,16 +50,23 @@ class TClientSocket {
   int SendBuf(const void* buf, int count);
   int SendText(const std::string& text);
 
+  // Inside OnDisconnect, why the connection ended: 0 when SetActive(false) ended it,
+  // kClosedByPeer when the peer closed it, else the system error that broke it (ECONNRESET...).
+  static constexpr int kClosedByPeer = -1;
+  int DisconnectError() const { return disconnectError_; }
+
   TSocketNotifyEvent OnConnect;
   TSocketNotifyEvent OnDisconnect;
   TSocketErrorEvent OnError;
 
  private:
   struct Conn;
+  void FireDisconnect(int why);
 
   mutable std::mutex mutex_;     // guards conn_ (the window sets it, the reader reads it)
   std::shared_ptr<Conn> conn_;   // current connection; replaced, never reused
   std::shared_ptr<bool> alive_;  // guards posted events against a destroyed socket
+  int disconnectError_ = 0;      // window thread only
 };
 
 }  // namespace platform

@@ -44,6 +44,7 @@ class ConsoleTest : public ::testing::Test {
     platform::Application->Initialize();
     platform::Application->SetModalResponder([this](platform::TModalRequest& r) {
       boxes.push_back(r);
+      if (onModal) onModal(r.Kind);
       if (r.Kind == platform::mkSaveDialog) {
         if (saveAs.empty()) return 0;
         r.FileName = saveAs;
@@ -111,6 +112,7 @@ class ConsoleTest : public ::testing::Test {
   std::vector<platform::LineEvent> lines;
   std::vector<platform::TModalRequest> boxes;
   std::string saveAs;
+  std::function<void(platform::TModalKind)> onModal;  // runs while the box is up
   int answer = platform::IDYES;
 };
 

@@ -155,6 +155,24 @@ TEST_F(RawLogTest, ExistingFileIsReplacedOnlyAfterYes) {
   EXPECT_EQ(Visible(Contents(path)), Visible(sent));
 }
 
+// The link goes while the save dialog or the overwrite question is up: refused as without one.
+TEST_F(RawLogTest, LinkLostUnderTheDialogIsRefused) {
+  const std::string path = dir + "/old.nma";
+  for (platform::TModalKind kind : {platform::mkSaveDialog, platform::mkMessageBox}) {
+    ConnectQuiet();
+    Store(path, "old content"), saveAs = path;
+    onModal = [&](platform::TModalKind k) {
+      if (k == kind) link->CloseClient(), WaitUntil([&] { return !form->UseSocket.load(); });
+    };
+    form->BtnLog->Click();
+    onModal = nullptr;
+    EXPECT_EQ(TakeMessages(), (std::vector<std::string>{"File exists. Overwrite this file?",
+                                                        "Please Open Com port First"}));
+    EXPECT_FALSE(form->LogFile.IsOpen() || form->BtnLogging->Visible);
+    EXPECT_EQ(Contents(path), "old content");
+  }
+}
+
 TEST_F(RawLogTest, NeedsTheComPortOpen) {
   saveAs = dir + "/never.nma";
   form->BtnLog->Click();

@@ -1,7 +1,10 @@
 // The sensitivity tests of the hidden "GPS-101" page, against a simulated signal generator that
 // sets the simulated receiver's signal of one satellite. Timer2's ticks are driven by the test.
+#include <functional>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "console/sentences.h"
@@ -265,19 +268,34 @@ TEST_F(SensitivityTest, TestAllTracksFirstThenAcquires) {
   EXPECT_EQ(std::string(form->LabelAcqResult->Caption), "-125");
 }
 
-// The socket goes away with the generator still open: the tick finds no reader.
-TEST_F(SensitivityTest, TickAfterTheSocketDisconnected) {
-  StartTcpReceiver();
-  Connect();
-  ASSERT_NO_FATAL_FAILURE(OpenGenerator());
-  link->CloseClient();
-  ASSERT_TRUE(WaitUntil([&] { return !form->UseSocket.load(); }));
-  ASSERT_EQ(form->ReaderThread, nullptr);
-  TakeMessages();
-  ASSERT_NO_FATAL_FAILURE(Start(form->BtnTestTrack));
-  Tick();
-  EXPECT_EQ(std::string(form->LabelTrackResult->Caption), "?") << "no level worked";
-  EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Tracking Sensitivity Test Finish!"});
+// Every end of the socket ends a running test as "Close" does; one the user did not ask for is
+// shown once, with the host, the port and the reason.
+TEST_F(SensitivityTest, EndOfTheSocketEndsTheTestAndSaysWhy) {
+  const std::string closed = "Connection closed by peer";
+  auto duringConfirm = [&] {
+    platform::SetLineTrace([&](const platform::LineEvent&) { link->CloseClient(); });
+    form->BtnConfirm->Click();
+  };
+  const std::pair<std::function<void()>, std::string> ends[] = {
+      {[&] { form->BtnDisconnect->Click(); }, ""},  // asked: nothing shown
+      {[&] { link->CloseClient(); }, closed},
+      {[&] { link->CloseClient(true); }, std::system_category().message(ECONNRESET)},
+      {duringConfirm, closed}};
+  for (const auto& [end, reason] : ends) {
+    SCOPED_TRACE(reason);
+    StartTcpReceiver(), Connect();
+    ASSERT_NO_FATAL_FAILURE(OpenGenerator());
+    ASSERT_NO_FATAL_FAILURE(Start(form->BtnTestTrack));
+    end();
+    ASSERT_TRUE(WaitUntil([&] { return !form->UseSocket.load(); }));
+    const std::string peer = "127.0.0.1:" + std::to_string(link->Port()) + ": ";
+    EXPECT_EQ(form->StatusBar1->Panels[0].Text() + "|" + form->StatusBar1->Panels[1].Text(),
+              reason.empty() ? "|" : "Link Lost|" + peer + reason);
+    EXPECT_EQ(form->GeneratorHandle, 0);
+    EXPECT_FALSE(form->BtnTestStop->Enabled || form->BtnTestTrack->Enabled);
+    EXPECT_TRUE(TakeMessages().empty());
+    generator->Stop();
+  }
 }
 
 TEST_F(SensitivityTest, BadNumbersStopTheStart) {

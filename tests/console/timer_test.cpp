@@ -250,11 +250,21 @@ TEST_F(CommandTest, RefusalCancelsTheReopen) {
   }
 }
 
+// "Close" drops a pending reopen: the next link's ticks do not close and open the port unasked.
+TEST_F(CommandTest, CloseDropsThePendingReopen) {
+  OpenQuiet();
+  form->BtnSetBaud->Click(), form->BtnClose->Click(), form->BtnOpen->Click();
+  const HANDLE h = form->ComHandle.load();
+  for (int tick = 0; tick < 5; ++tick) form->Timer1Timer(nullptr);
+  EXPECT_EQ(form->ComHandle.load(), h);
+}
+
 // The receiver goes away while a reopen is pending and a restart is timed: the reopen fails
-// with its message, the link stays closed and later ticks do nothing.
+// with its message, the link and the raw log are closed and later ticks do nothing.
 TEST_F(CommandTest, ReopenWithTheReceiverGone) {
   OpenQuiet();
   EXPECT_EQ(form->ReopenWaitTicks, 0u);
+  saveAs = "/dev/null", form->BtnLog->Click(), TakeMessages();
   form->RestartKind = 3;
   form->RestartTime = form->Now();
   form->Timer1->Interval = 100;
@@ -271,6 +281,7 @@ TEST_F(CommandTest, ReopenWithTheReceiverGone) {
   EXPECT_EQ(form->ReaderThread, nullptr);
   EXPECT_EQ(form->RestartKind, 0);
   EXPECT_FALSE(form->Timer1->Enabled);
+  EXPECT_FALSE(form->LogFile.IsOpen() || form->BtnLogging->Visible);
   for (int tick = 0; tick < 3; ++tick) form->Timer1Timer(nullptr);
   EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
 }

@@ -184,9 +184,13 @@ void Link::DropQueueLocked() {
   stalled_since_ = {};
 }
 
-void Link::CloseClientLocked() {
+void Link::CloseClientLocked(bool reset) {
   if (client_fd_ < 0) return;
-  ::shutdown(client_fd_, SHUT_RDWR);
+  const linger abort{1, 0};  // closing then sends a reset, not the end of the stream
+  if (reset)
+    ::setsockopt(client_fd_, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+  else
+    ::shutdown(client_fd_, SHUT_RDWR);
   CloseFd(client_fd_);
   DropQueueLocked();
   cv_.notify_all();
@@ -280,7 +284,7 @@ void Link::Run() {
   std::unique_lock lock(mu_);
   while (!stop_) {
     if (close_client_request_) {
-      CloseClientLocked();
+      CloseClientLocked(reset_client_);
       close_client_request_ = false;
       cv_.notify_all();
     }
@@ -381,13 +385,14 @@ bool Link::ClientConnected() const {
   return client_fd_ >= 0;
 }
 
-void Link::CloseClient() {
+void Link::CloseClient(bool reset) {
   std::unique_lock lock(mu_);
   if (!tcp_ || !thread_.joinable() || stop_) {
-    CloseClientLocked();
+    CloseClientLocked(reset);
     return;
   }
   close_client_request_ = true;
+  reset_client_ = reset;
   Wake();
   cv_.wait_for(lock, kCloseClientWait, [&] { return !close_client_request_ || stop_; });
 }

@@ -86,8 +86,9 @@ class Link {
   // TCP: whether a client is connected; waits up to `timeout` for one.
   bool WaitForClient(std::chrono::milliseconds timeout) const;
   bool ClientConnected() const;
-  // TCP: closes the current client (the peer sees end of stream). Returns once closed.
-  void CloseClient();
+  // TCP: closes the current client (the peer sees end of stream, or a reset when `reset`, as
+  // from a relay that is killed). Returns once closed.
+  void CloseClient(bool reset = false);
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -100,7 +101,7 @@ class Link {
   void Wake();
   void QueueLocked(std::vector<std::string> writes, Clock::time_point now);
   void DropQueueLocked();
-  void CloseClientLocked();
+  void CloseClientLocked(bool reset = false);
   void AcceptClient();
   void ReadIo();
   void WriteIo(Clock::time_point now);
@@ -124,6 +125,7 @@ class Link {
   int client_fd_ = -1;  // written only by the thread, under mu_
   bool stop_ = false;
   bool close_client_request_ = false;
+  bool reset_client_ = false;
   std::deque<Pending> out_;
   Clock::time_point stalled_since_{};  // when the head of out_ first could not be written
   Clock::time_point next_cycle_{};
