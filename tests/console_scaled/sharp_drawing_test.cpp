@@ -16,18 +16,6 @@ namespace {
 
 const bool kScaled = (setenv("QT_SCALE_FACTOR", "2", 1), true);
 
-// The 2 x 2 blocks of area (logical pixels) that hold more than one colour.
-int MixedBlocks(const QImage& shot, const QRect& area) {
-  int mixed = 0;
-  for (int y = area.top(); y <= area.bottom(); ++y)
-    for (int x = area.left(); x <= area.right(); ++x) {
-      const QRgb c = shot.pixel(2 * x, 2 * y);
-      mixed += shot.pixel(2 * x + 1, 2 * y) != c || shot.pixel(2 * x, 2 * y + 1) != c ||
-               shot.pixel(2 * x + 1, 2 * y + 1) != c;
-    }
-  return mixed;
-}
-
 TEST_F(CommandTest, ChartAndSkyPlotAreDrawnAtTheScreensPixelRatio) {
   ASSERT_TRUE(kScaled && gditest::SetUpText());
   OpenQuiet();
@@ -40,25 +28,30 @@ TEST_F(CommandTest, ChartAndSkyPlotAreDrawnAtTheScreensPixelRatio) {
   QImage shot = form->Widget()->grab().toImage();
   ASSERT_EQ(shot.devicePixelRatio(), 2.0);
   shot = shot.convertToFormat(QImage::Format_RGB32);
-  struct Case {
-    const char* name;
-    platform::TControl* control;
-  } const cases[] = {{"chart", form->ChartSNR}, {"sky plot", form->ImgSV}};
-  for (const Case& c : cases) {
-    const QRect area(c.control->Widget()->mapTo(form->Widget(), QPoint(0, 0)),
-                     c.control->Widget()->size());
-    EXPECT_GT(MixedBlocks(shot, area), area.width() * area.height() / 50) << c.name;
+  const auto at = [&](platform::TControl* c) {
+    return c->Widget()->mapTo(form->Widget(), QPoint());
+  };
+  // Stretched, each pixel is a 2 x 2 block of one colour; drawn finely, many blocks are not.
+  for (platform::TControl* c : {static_cast<platform::TControl*>(form->ChartSNR),
+                                static_cast<platform::TControl*>(form->ImgSV)}) {
+    const QRect area(at(c), c->Widget()->size());
+    int mixed = 0;
+    for (int y = 2 * area.top(); y <= 2 * area.bottom(); y += 2)
+      for (int x = 2 * area.left(); x <= 2 * area.right(); x += 2)
+        mixed += shot.pixel(x + 1, y) != shot.pixel(x, y) ||
+                 shot.pixel(x, y + 1) != shot.pixel(x, y) ||
+                 shot.pixel(x + 1, y + 1) != shot.pixel(x, y);
+    EXPECT_GT(mixed, area.width() * area.height() / 50) << c->GetName();
   }
-
   // The same chart drawn one to one: its blue bars are blue in the finer picture (but where a
   // value's box, sized by the finer text, reaches a pixel further).
   const QImage flat = *form->ChartSNR->PlotCreateBitmap()->Image();
-  const QPoint at = form->ChartSNR->Widget()->mapTo(form->Widget(), QPoint(0, 0));
+  const QPoint o = at(form->ChartSNR);
   int blue = 0, kept = 0;
   for (int y = 0; y < flat.height(); ++y)
     for (int x = 0; x < flat.width(); ++x)
       if (flat.pixel(x, y) == qRgb(0, 0, 255))
-        ++blue, kept += shot.pixel(2 * (at.x() + x), 2 * (at.y() + y)) == qRgb(0, 0, 255);
+        ++blue, kept += shot.pixel(2 * (o.x() + x), 2 * (o.y() + y)) == qRgb(0, 0, 255);
   EXPECT_GT(blue, 1000);
   EXPECT_GT(kept, blue * 97 / 100);
 }

@@ -112,26 +112,27 @@ std::vector<std::string> Numbers(int from, int to, int step = 1) {
 // A screen reader names each box by the caption before it: the label on its row, else its
 // group's caption; a box with neither has no name. Combo boxes keep their text as value.
 TEST_F(MainFormLayout, BoxesAreNamedByTheCaptionBeforeThem) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"CmbCom", "Comport"},
-      {"EditIP", "IP"},
-      {"EditSocket", "Port"},
-      {"CmbGLL", "GLL"},
-      {"CmbMCHN", "MCHN"},
-      {"CmbSetBaud", "Baudrate"},
-      {"CmbFixRate", "Fix Update Rate"},
-      {"CmbRTCMBaud", "DGPS"},
-      {"CmbDatum", "Datum"},
-      {"MemoNMEA", ""},
-      {"Cmb101Com", ""},
-      {"CmbDegrade", "Degrade Signal (dB)"},
-      {"CmbAcqIteration", "Acquisition (Cold Start)"}};
-  for (const auto& [name, caption] : cases) {
-    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(Find<TControl>(name)->Widget());
-    EXPECT_EQ(a->text(QAccessible::Name).toStdString(), caption) << name;
-    if (auto* combo = dynamic_cast<TComboBox*>(Find<TControl>(name))) {
-      EXPECT_EQ(a->text(QAccessible::Value).toStdString(), combo->GetText()) << name;
-    }
+  // Box and name, in pairs.
+  const char* const cases[] = {"CmbCom",          "Comport",
+                               "EditIP",          "IP",
+                               "EditSocket",      "Port",
+                               "CmbGLL",          "GLL",
+                               "CmbMCHN",         "MCHN",
+                               "CmbSetBaud",      "Baudrate",
+                               "CmbFixRate",      "Fix Update Rate",
+                               "CmbRTCMBaud",     "DGPS",
+                               "CmbDatum",        "Datum",
+                               "MemoNMEA",        "",
+                               "Cmb101Com",       "",
+                               "CmbDegrade",      "Degrade Signal (dB)",
+                               "CmbAcqIteration", "Acquisition (Cold Start)"};
+  for (size_t i = 0; i < std::size(cases); i += 2) {
+    auto* box = Find<TControl>(cases[i]);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(box->Widget());
+    EXPECT_EQ(a->text(QAccessible::Name).toStdString(), cases[i + 1]) << cases[i];
+    auto* combo = dynamic_cast<TComboBox*>(box);
+    EXPECT_TRUE(!combo || a->text(QAccessible::Value).toStdString() == combo->GetText())
+        << cases[i];
   }
 }
 
