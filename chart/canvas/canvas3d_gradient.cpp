@@ -32,8 +32,12 @@ struct Box {
 // own, in logical units and one unit wider all round for the rounding of the mapping.
 Box VisibleBox(TPlotCanvas3D& canvas, gdi::Dc& dc) {
   TRect d{-kSurfaceLimit, -kSurfaceLimit, kSurfaceLimit, kSurfaceLimit};
-  if (canvas.BufferBitmap && canvas.PlatformCanvas == canvas.BufferBitmap->Canvas)
-    d = TRect{0, 0, canvas.BufferBitmap->GetWidth(), canvas.BufferBitmap->GetHeight()};
+  if (canvas.BufferBitmap && canvas.PlatformCanvas == canvas.BufferBitmap->Canvas) {
+    // The buffer's size in device pixels: finer than the drawing's on a high-resolution screen.
+    TPoint size{canvas.BufferBitmap->GetWidth(), canvas.BufferBitmap->GetHeight()};
+    dc.LPtoDP(&size, 1);
+    d = TRect{0, 0, size.X, size.Y};
+  }
   gdi::Region clip;
   if (dc.GetClipRgn(clip) == 1) {
     const TRect c = clip.BoundingBox();

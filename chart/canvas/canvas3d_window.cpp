@@ -188,6 +188,8 @@ TRect TPlotCanvas3D::InitWindow(platform::TCanvas* canvas, TView3DOptions* optio
   const int width = Saturate(std::max(0LL, static_cast<long long>(r.Right) - r.Left));
   const int height = Saturate(std::max(0LL, static_cast<long long>(r.Bottom) - r.Top));
   if (!BufferBitmap) BufferBitmap = std::make_unique<platform::TBitmap>();
+  // As fine as the window it is shown in: sharp on a high-resolution screen.
+  BufferBitmap->SetPixelRatio(canvas ? canvas->PixelRatio() : 1);
   BufferBitmap->SetSize(width, height);
   BufferBitmap->Canvas->OnChange = nullptr;
   SetCanvas(BufferBitmap->Canvas);

@@ -2,6 +2,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
+#include <cmath>
 
 #include "platform/gdi/dc.h"
 #include "platform/vcl/graphics.h"
@@ -44,6 +45,7 @@ gdi::Dc* TCanvas::GetHandle() {
     dc_ = std::make_shared<gdi::Dc>(image_);
     // The canvas draws only on a bitmap's image, and the bitmap ends the painter first.
     dc_->KeepPainterOpen(true);
+    ApplyPixelRatio();
   }
   gdi::Dc& dc = *dc_;
   if (dc.Target() != image_) dc.SetTarget(image_);
@@ -59,6 +61,27 @@ gdi::Dc* TCanvas::GetHandle() {
   brushVersion_ = Brush->Version();
   fontVersion_ = Font->Version();
   return &dc;
+}
+
+void TCanvas::SetPixelRatio(double ratio) {
+  if (!(ratio > 0) || ratio == pixelRatio_) return;
+  pixelRatio_ = ratio;
+  if (dc_) ApplyPixelRatio();
+}
+
+void TCanvas::ApplyPixelRatio() {
+  if (pixelRatio_ == 1) {
+    if (dc_->GetMapMode() != gdi::MM_TEXT) dc_->SetMapMode(gdi::MM_TEXT);
+    return;
+  }
+  // Thousandths keep the usual ratios (1.25, 1.5, 1.75) exact.
+  constexpr int kUnit = 1000;
+  dc_->SetMapMode(gdi::MM_ANISOTROPIC);
+  dc_->SetWindowOrgEx(0, 0);
+  dc_->SetViewportOrgEx(0, 0);
+  dc_->SetWindowExtEx(kUnit, kUnit);
+  const int device = static_cast<int>(std::lround(pixelRatio_ * kUnit));
+  dc_->SetViewportExtEx(device, device);
 }
 
 void TCanvas::SelectPen(gdi::Dc& dc) {

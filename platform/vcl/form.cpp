@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "platform/vcl/accessible_names.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/exception.h"
 #include "platform/vcl/layout_reader.h"
@@ -61,6 +62,7 @@ TForm::~TForm() {
 
 void TForm::LoadLayout(std::string_view text, const TLayoutBindings& bindings) {
   ReadLayout(*this, text, bindings);
+  NameBoxesByCaptions(*this);
 }
 
 void TForm::AfterConstruction() {

@@ -279,7 +279,7 @@ int TCanvas::TextHeight(const std::string& text) {
 void TCanvas::Draw(int x, int y, const TGraphic* graphic) {
   const QImage* src = qt::GraphicImage(graphic);
   if (!src || src->isNull()) return;
-  StretchDraw(Bounds(x, y, src->width(), src->height()), graphic);
+  StretchDraw(Bounds(x, y, graphic->GetWidth(), graphic->GetHeight()), graphic);
 }
 
 void TCanvas::StretchDraw(const TRect& r, const TGraphic* graphic) {

@@ -282,6 +282,10 @@ class TCanvas : public TPersistent {
     dpiX_ = dpiX;
     dpiY_ = dpiY;
   }
+  // For the layer: device pixels to a pixel of the drawing (a high-resolution screen's ratio).
+  // Above 1 the canvas draws in the same coordinates, mapped onto the finer surface.
+  double PixelRatio() const { return pixelRatio_; }
+  void SetPixelRatio(double ratio);
 
  private:
   void Changed();
@@ -294,6 +298,8 @@ class TCanvas : public TPersistent {
   int deviceBits_ = 0;
   int dpiX_ = 0;
   int dpiY_ = 0;
+  double pixelRatio_ = 1;
+  void ApplyPixelRatio();
   // Made on first use.
   std::shared_ptr<gdi::Dc> dc_;
   // The font changed since it was last selected into the device context.

@@ -19,12 +19,19 @@ class ImageWidget : public QWidget {
     const QImage* img = qt::GraphicImage(image_->Picture->Graphic());
     if (!img || img->isNull()) return;
     QPainter p(this);
+    // A bitmap drawn at the screen's pixel ratio holds more pixels than its size.
+    const TGraphic* g = image_->Picture->Graphic();
+    const QSize size(g->GetWidth(), g->GetHeight());
     if (image_->GetStretch()) {
       p.drawImage(rect(), *img);
-    } else if (image_->GetCenter()) {
-      p.drawImage((width() - img->width()) / 2, (height() - img->height()) / 2, *img);
     } else {
-      p.drawImage(0, 0, *img);
+      const QPoint at = image_->GetCenter()
+                            ? QPoint((width() - size.width()) / 2, (height() - size.height()) / 2)
+                            : QPoint(0, 0);
+      if (img->size() == size)
+        p.drawImage(at, *img);
+      else
+        p.drawImage(QRect(at, size), *img);
     }
   }
 
@@ -49,13 +56,11 @@ TImage::~TImage() {
 
 TCanvas* TImage::GetCanvas() {
   TGraphic* g = Picture->Graphic();
-  if (!g) {
-    TBitmap* b = Picture->Bitmap();
-    b->SetSize(width_, height_);
-    return b->Canvas;
-  }
-  auto* b = dynamic_cast<TBitmap*>(g);
+  TBitmap* b = g ? dynamic_cast<TBitmap*>(g) : Picture->Bitmap();
   if (!b) throw EInvalidOperation("Can only modify an image if it contains a bitmap");
+  if (!g) b->SetSize(width_, height_);
+  // What is drawn from here on is as sharp as the screen shows it.
+  if (QWidget* w = Widget()) b->SetPixelRatio(w->devicePixelRatioF());
   return b->Canvas;
 }
 

@@ -4,6 +4,7 @@
 #include <QResizeEvent>
 #include <QStyle>
 #include <QStyleOptionTabWidgetFrame>
+#include <QTabBar>
 #include <QTabWidget>
 #include <algorithm>
 
@@ -150,6 +151,11 @@ void TTabSheet::ApplyTab() {
   if (index < 0) return;
   w->setTabText(index, qt::Str(caption_));
   w->setTabVisible(index, tabVisible_);
+  // A hidden tab is also a disabled one, so that no way of stepping through the tabs (Ctrl+Tab,
+  // the arrow keys, the wheel) lands on it; the page itself stays enabled. Only on a change:
+  // disabling the current tab moves off it.
+  if (w->tabBar()->isTabEnabled(index) != tabVisible_)
+    w->tabBar()->setTabEnabled(index, tabVisible_);
 }
 
 bool TTabSheet::BackdropUnder(const TRect&, TColor* colour) const {

@@ -1,4 +1,5 @@
-// A page control with tab sheets. A sheet whose TabVisible is false has no tab at all.
+// A page control with tab sheets. A sheet whose TabVisible is false has no tab at all, and no
+// key or wheel steps onto its page.
 #pragma once
 
 #include "platform/vcl/control.h"

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QPainter>
+#include <cmath>
 #include <cstdint>
 
 #include "platform/gdi/dc.h"
@@ -58,6 +59,11 @@ QImage::Format StorageFormat(TPixelFormat f) {
   }
 }
 
+// The side of a bitmap's image for a side of the bitmap at a pixel ratio.
+int DeviceSide(int side, double ratio) {
+  return ratio == 1 ? side : static_cast<int>(std::lround(side * ratio));
+}
+
 bool Indexed(TPixelFormat f) {
   return f == pf1bit || f == pf8bit;
 }
@@ -96,7 +102,8 @@ void TBitmap::SetSize(int width, int height) {
   gdi::EndPainting(image_.get());
   std::unique_ptr<QImage> next;
   if (width > 0 && height > 0) {
-    next = std::make_unique<QImage>(width, height, StorageFormat(pixelFormat_));
+    next = std::make_unique<QImage>(DeviceSide(width, pixelRatio_), DeviceSide(height, pixelRatio_),
+                                    StorageFormat(pixelFormat_));
     if (!next->isNull()) {
       next->fill(Qt::white);
       if (image_ && !image_->isNull()) {
@@ -109,6 +116,19 @@ void TBitmap::SetSize(int width, int height) {
   width_ = width;
   height_ = height;
   if (Indexed(pixelFormat_)) Reduce();
+  Retarget();
+  Changed();
+}
+
+void TBitmap::SetPixelRatio(double ratio) {
+  if (!(ratio > 0) || ratio == pixelRatio_) return;
+  pixelRatio_ = ratio;
+  Canvas->SetPixelRatio(ratio);
+  if (!image_ || image_->isNull()) return;
+  gdi::EndPainting(image_.get());
+  // Each pixel becomes a block, as a plain stretch of the picture would show it.
+  *image_ = image_->scaled(DeviceSide(width_, ratio), DeviceSide(height_, ratio),
+                           Qt::IgnoreAspectRatio, Qt::FastTransformation);
   Retarget();
   Changed();
 }
@@ -170,6 +190,8 @@ const QImage* TBitmap::Image() const {
 void TBitmap::SetImage(const QImage& image) {
   gdi::EndPainting(image_.get());
   palette_.clear();
+  pixelRatio_ = 1;
+  Canvas->SetPixelRatio(1);
   if (image.isNull()) {
     image_.reset();
     width_ = height_ = 0;
@@ -217,6 +239,8 @@ std::unique_ptr<TGraphic> TBitmap::Clone() const {
     copy->image_ = std::make_unique<QImage>(*image_);
     copy->width_ = width_;
     copy->height_ = height_;
+    copy->pixelRatio_ = pixelRatio_;
+    copy->Canvas->SetPixelRatio(pixelRatio_);
     copy->Retarget();
   }
   copy->palette_ = palette_;

@@ -78,6 +78,13 @@ class TBitmap : public TGraphic {
   // The colours of an indexed bitmap; empty for the others.
   const std::vector<TColor>& GetPalette() const { return palette_; }
 
+  // Device pixels to one of the bitmap's pixels (a high-resolution screen's ratio; 1 by
+  // default). Width and Height stay; the image grows by the ratio with the picture stretched
+  // onto it, and the canvas draws in the same coordinates, finer. A new image (SetImage,
+  // Assign) is at 1 again.
+  double GetPixelRatio() const { return pixelRatio_; }
+  void SetPixelRatio(double ratio);
+
   // Copies the pixels of any graphic (a decoded JPEG, another bitmap).
   void Assign(const TGraphic& source);
   // Reads a BMP file image from memory; EInvalidGraphic when it is not one. A file of up to
@@ -98,6 +105,7 @@ class TBitmap : public TGraphic {
   std::vector<TColor> palette_;
   int width_ = 0;
   int height_ = 0;
+  double pixelRatio_ = 1;
 };
 
 class TPicture : public TPersistent {

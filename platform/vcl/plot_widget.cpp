@@ -13,6 +13,7 @@
 #include <QWheelEvent>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/gdi/dc.h"
 #include "platform/gdi/dc_impl.h"
@@ -147,11 +148,18 @@ class PlotWidget : public QWidget {
   }
   void paintEvent(QPaintEvent*) override {
     if (!owner_) return;
+    // On a screen of another pixel ratio the panel draws itself again, as finely as it shows.
+    if (owner_->TakePixelRatio(devicePixelRatioF())) owner_->paintPending_ = true;
     owner_->PerformEraseBackground();
     if (owner_->paintPending_) owner_->PerformPaint();
     QPainter p(this);
-    if (const QImage* image = owner_->windowImage_->Image(); image && !image->isNull())
-      p.drawImage(0, 0, *image);
+    const TBitmap& window = *owner_->windowImage_;
+    if (const QImage* image = window.Image(); image && !image->isNull()) {
+      if (window.GetPixelRatio() == 1)
+        p.drawImage(0, 0, *image);
+      else
+        p.drawImage(QRect(0, 0, window.GetWidth(), window.GetHeight()), *image);
+    }
   }
   void mousePressEvent(QMouseEvent* e) override {
     if (!owner_) return;
@@ -213,7 +221,14 @@ TCustomPanel::TCustomPanel(TComponent* Owner, TPanelSurface surface)
   windowImage_->SetSize(width_, height_);
   if (!headless_) {
     SetWidget(new PlotWidget(this));
+    TakePixelRatio(Widget()->devicePixelRatioF());
   }
+}
+
+bool TCustomPanel::TakePixelRatio(double ratio) {
+  if (ratio == windowImage_->GetPixelRatio()) return false;
+  windowImage_->SetPixelRatio(ratio);
+  return true;
 }
 
 TCustomPanel::~TCustomPanel() {
@@ -319,12 +334,14 @@ TPoint TCustomPanel::ClientCursorPos() const {
 void TCustomPanel::DrawParentBackground(TCanvas* canvas, const TRect& r) const {
   const TWinControl* parent = GetParent();
   if (!canvas || !parent || r.Width() <= 0 || r.Height() <= 0) return;
-  QImage under(r.Width(), r.Height(), QImage::Format_RGB32);
+  // As finely as the canvas draws.
+  const double ratio = canvas->PixelRatio();
+  QImage under(static_cast<int>(std::lround(r.Width() * ratio)),
+               static_cast<int>(std::lround(r.Height() * ratio)), QImage::Format_RGB32);
   under.fill(qt::Color(ColorToRGB(parent->GetColor())));
   if (PlotWidget* self = View(); self && self->parentWidget()) {
     QPainter p(&under);
-    p.scale(static_cast<double>(r.Width()) / std::max(1, width_),
-            static_cast<double>(r.Height()) / std::max(1, height_));
+    p.scale(ratio * r.Width() / std::max(1, width_), ratio * r.Height() / std::max(1, height_));
     self->parentWidget()->render(&p, QPoint(), QRegion(self->geometry()),
                                  QWidget::DrawWindowBackground);
   }

@@ -56,7 +56,8 @@ class TCustomPanel : public TWinControl {
       BorderWidth{this};
   Property<TCursor, TCustomPanel, &TCustomPanel::GetCursor, &TCustomPanel::SetCursor> Cursor{this};
 
-  // The window's canvas: draws into the window image, which is Width x Height.
+  // The window's canvas: draws into the window image, which is Width x Height (on a screen
+  // of a higher pixel ratio, as many times finer).
   TCanvas* GetCanvas() const;
   // The window image as it is now (what the screen shows after the next copy).
   const TBitmap& WindowImage() const { return *windowImage_; }
@@ -163,6 +164,8 @@ class TCustomPanel : public TWinControl {
   void ApplyMask();
   // The window; null when headless or once the window is gone.
   PlotWidget* View() const;
+  // The window image takes the screen's pixel ratio; true when that changed it.
+  bool TakePixelRatio(double ratio);
 
   bool headless_;
   std::unique_ptr<TBitmap> windowImage_;

@@ -57,6 +57,14 @@ TEST_F(DcText, AlignmentOffsetsMoveTheSamePixels) {
   EXPECT_EQ(InkOf(Draw(40, 60, TA_BASELINE, "H")).Bottom, 60);  // stands on the baseline
 }
 
+// Under a mapping the metrics are logical units, as the extent is (a finer screen's canvas).
+TEST_F(DcText, MetricsAreLogicalUnitsUnderAMapping) {
+  dc.SetMapMode(MM_ANISOTROPIC);
+  dc.SetWindowExtEx(2, 2);
+  dc.SetViewportExtEx(5, 5);
+  EXPECT_EQ(dc.GetTextMetrics().Height, dc.GetTextExtent("Hgx").Y);
+}
+
 TEST_F(DcText, OpaqueCellAndCharacterExtra) {
   dc.SetBkMode(OPAQUE);
   dc.SetBkColor(clYellow);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPixmap>
@@ -106,6 +107,33 @@ std::vector<std::string> Numbers(int from, int to, int step = 1) {
   std::vector<std::string> out;
   for (int i = from; i <= to; i += step) out.push_back(std::to_string(i));
   return out;
+}
+
+// A screen reader names each box by the caption before it: the label on its row, else its
+// group's caption; a box with neither has no name. Combo boxes keep their text as value.
+TEST_F(MainFormLayout, BoxesAreNamedByTheCaptionBeforeThem) {
+  // Box and name, in pairs.
+  const char* const cases[] = {"CmbCom",          "Comport",
+                               "EditIP",          "IP",
+                               "EditSocket",      "Port",
+                               "CmbGLL",          "GLL",
+                               "CmbMCHN",         "MCHN",
+                               "CmbSetBaud",      "Baudrate",
+                               "CmbFixRate",      "Fix Update Rate",
+                               "CmbRTCMBaud",     "DGPS",
+                               "CmbDatum",        "Datum",
+                               "MemoNMEA",        "",
+                               "Cmb101Com",       "",
+                               "CmbDegrade",      "Degrade Signal (dB)",
+                               "CmbAcqIteration", "Acquisition (Cold Start)"};
+  for (size_t i = 0; i < std::size(cases); i += 2) {
+    auto* box = Find<TControl>(cases[i]);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(box->Widget());
+    EXPECT_EQ(a->text(QAccessible::Name).toStdString(), cases[i + 1]) << cases[i];
+    auto* combo = dynamic_cast<TComboBox*>(box);
+    EXPECT_TRUE(!combo || a->text(QAccessible::Value).toStdString() == combo->GetText())
+        << cases[i];
+  }
 }
 
 TEST_F(MainFormLayout, WindowAndPages) {
