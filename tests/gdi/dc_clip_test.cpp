@@ -183,15 +183,15 @@ TEST_F(DcTest, MappingScalesShapesButNotCosmeticPensOrTheClip) {
   dc.PatBlt(10, 0, 30, 30, PATCOPY);
   EXPECT_EQ(Ink(), (TRect{4, 0, 10, 10}));
   dc.SelectClipRgn(nullptr);
-  // Fonts scale: the device height doubles, the logical extent stays.
+  // Text is sized and measured at its logical size, as without the mapping.
   LogFont f;
   f.Height = -10;
   dc.SelectFont(f);
   const TPoint logical = dc.GetTextExtent("Hello");
+  const int height = dc.GetTextMetrics().Height;
   dc.SetMapMode(MM_TEXT);
-  const TPoint plain = dc.GetTextExtent("Hello");
-  EXPECT_NEAR(logical.X, plain.X, 2);
-  EXPECT_NEAR(logical.Y, plain.Y, 1);
+  EXPECT_EQ(logical, dc.GetTextExtent("Hello"));
+  EXPECT_EQ(height, dc.GetTextMetrics().Height);
 }
 
 TEST_F(DcTest, BitBltAndStretchBltCopy) {
