@@ -335,6 +335,9 @@ class Dc {
   void SetWindowExtEx(int w, int h);
   void SetViewportOrgEx(int x, int y);
   void SetViewportExtEx(int w, int h);
+  // The extents (1 by 1 unless MM_ANISOTROPIC).
+  TPoint GetWindowExtEx() const;
+  TPoint GetViewportExtEx() const;
   void LPtoDP(TPoint* points, int count) const;
   void DPtoLP(TPoint* points, int count) const;
 
