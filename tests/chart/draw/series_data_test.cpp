@@ -36,9 +36,9 @@ Snapshot Take(TChartSeries& s) {
     xs.push_back(s.XValues()->GetValue(i));
     ys.push_back(s.YValues()->GetValue(i));
     labels.push_back(s.GetXLabel(i));
-    // The series' own colour as a point's colour reads back as no colour of its own.
+    // The series' own colour as a point's colour reads back as none (not among palette colours).
     const platform::TColor c = own && i < static_cast<int>(own->size()) ? (*own)[i] : clDefault;
-    colors.push_back(c == s.GetSeriesColor() ? clDefault : c);
+    colors.push_back(c == s.GetSeriesColor() && !s.GetColorEachPoint() ? clDefault : c);
     const auto* p = s.Marks()->Positions().Get(i);
     marks.emplace_back(p ? p->TopLeft.X : -1, p ? p->TopLeft.Y : -1, p ? p->Width : -1,
                        p ? p->ArrowEnd.Y : -1, p && p->Custom);
@@ -164,6 +164,14 @@ TEST_F(SeriesData, EdgeCases) {
          b.SetSeriesColor(0x4080C0);
          EXPECT_EQ(b.GetValueColor(1), 0x4080C0);
        }},
+      {"a palette point given the series colour keeps it",
+       [](TChartSeries& s) {
+         s.SetColorEachPoint(true);
+         s.SetSeriesColor(clBlue);
+         for (int i = 0; i < 3; ++i) s.AddXY(i, 1, "", i == 2 ? clBlue : clDefault);
+       },
+       {},
+       [](TChartSeries& b, const std::string&) { EXPECT_EQ(b.GetValueColor(2), clBlue); }},
       {"an empty label among labels has length 0",
        [](TChartSeries& s) {
          s.AddXY(0, 1, "x");
