@@ -216,7 +216,10 @@ TEST_F(SeriesData, EdgeCases) {
   for (const std::string& bad :
        {std::string("\x10\0\0\0\0", 5), std::string("\0\xff\xff\xff\xff", 5),
         std::string("\0\xff\xff\xff\x7f", 5) + std::string(16, 'x'),
-        std::string("\0\0\0\0\0", 5) + zero}) {
+        std::string("\0\0\0\0\0", 5) + zero,
+        // An infinite value, or position: one changed top byte.
+        std::string("\0\1\0\0\0\0\0\0\0\0\0\xf0\x7f", 13),
+        std::string("\1\1\0\0\0\0\0\0\0\0\0\xf0\xff", 13) + std::string(8, '\0')}) {
     auto* s = Bars();
     s->AddXY(1, 1);
     EXPECT_THROW(s->ReadData(bad), EReadError);
