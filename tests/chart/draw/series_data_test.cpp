@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "chart/component/chart.h"
 #include "chart/series/bar_series.h"
 #include "chart/series/series_registration.h"
 #include "platform/vcl/exception.h"
@@ -248,11 +249,15 @@ TEST_F(SeriesData, ItemsRoundTripThroughTheLayout) {
   chart::RegisterChartLayoutClasses();
   platform::TForm f(nullptr);
   // Items first: the points read after them find their items waiting at their indexes.
+  // The page shown, stored before the page size and the points, is kept.
   platform::ReadLayout(f,
-                       "object Form1: TForm\n  object Series1: TBarSeries\n    Marks.Items = {" +
+                       "object Form1: TForm\n  object Chart1: TChart\n    Pages.Current = 2\n"
+                       "    Pages.MaxPointsPerPage = 2\n  object Series1: TBarSeries\n"
+                       "    Marks.Items = {" +
                            hex(items.WriteItems()) + "}\n    Data = {" + hex(s->WriteData()) +
-                           "}\n  end\nend\n",
+                           "}\n  end\n  end\nend\n",
                        {});
+  EXPECT_EQ(dynamic_cast<chart::TChart&>(*f.FindComponent("Chart1")).GetPage(), 2);
   auto* b = dynamic_cast<TChartSeries*>(f.FindComponent("Series1"));
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(Take(*b), Take(*s));
