@@ -171,14 +171,16 @@ TEST_F(DcTest, MappingScalesShapesButNotCosmeticPensOrTheClip) {
   dc.Rectangle(10, 0, 20, 10);  // device 4..24 x 0..20
   EXPECT_EQ(Ink(), (TRect{4, 0, 24, 20}));
   EXPECT_EQ(Row(10, 3, 8, clBlack), ".#???");  // the width-0 pen stays one pixel
-  // Other widths scale, 1 as 2.
-  for (const int width : {1, 2}) {
-    image.fill(Qt::white);
-    dc.SelectPen(Pen(width == 2 ? PS_GEOMETRIC | PS_ENDCAP_FLAT : PS_SOLID, width));
-    dc.MoveToEx(10, 20);
-    dc.LineTo(30, 20);
-    EXPECT_EQ(Column(20, 36, 45, clBlack), width == 2 ? "..####..." : "...##....");
-  }
+  // A geometric pen's width scales, and so does a width-1 pen's.
+  image.fill(Qt::white);
+  dc.SelectPen(Pen(PS_GEOMETRIC | PS_ENDCAP_FLAT, 2));
+  dc.MoveToEx(10, 20);
+  dc.LineTo(30, 20);
+  EXPECT_EQ(Column(20, 36, 45, clBlack), "..####...");
+  image.fill(Qt::white);
+  dc.SelectPen(Pen(PS_SOLID, 1));
+  dc.LineTo(10, 20);
+  EXPECT_EQ(Column(20, 36, 45, clBlack), "...##....");
   // The clip stays in device pixels.
   image.fill(Qt::white);
   const Region clip = Region::Rect(0, 0, 10, 10);
