@@ -89,6 +89,8 @@ class TCustomAxisPanel : public TCustomPlotPanelExtended {
   }
   // A series or tool nested in the chart in a form layout joins it (engine_registration.cpp).
   void AdoptChild(platform::TComponent* child) override;
+  // The page read from a form layout is checked once the form's points are in (pages.cpp).
+  void Loaded() override;
 
   // ---- Axes (their layout and drawing come with the axes) ----------------------------------
   // Every axis, custom ones included: bottom, top, left, right, depth, depth-top, then custom.

@@ -35,6 +35,12 @@ int TChartPage::Count() const {
 }
 
 void TChartPage::SetCurrent(int value) {
+  // While a form is read the series have not got their points yet: kept as stored until the
+  // chart is loaded.
+  if (chart_->Loading()) {
+    current_ = value;
+    return;
+  }
   value = std::min(value, Count());
   if (value < 1) value = 1;
   if (value == current_) return;
@@ -48,7 +54,7 @@ void TChartPage::SetCurrent(int value) {
 void TChartPage::SetMaxPointsPerPage(int value) {
   if (value < 0) throw ChartException(PlotMsg_MaxPointsPerPage);
   chart_->SetIntegerProperty(maxPointsPerPage_, value);
-  if (Count() < current_) SetCurrent(Count());
+  if (!chart_->Loading() && Count() < current_) SetCurrent(Count());
   TChartChangePage event;
   chart_->BroadcastPlotEvent(event);
 }
@@ -102,6 +108,11 @@ void TChartSeries::CalcFirstLastPage(int& first, int& last) const {
 
 void TCustomAxisPanel::SetPages(const TChartPage* value) {
   pages_->Assign(value);
+}
+
+void TCustomAxisPanel::Loaded() {
+  TCustomPlotPanelExtended::Loaded();
+  pages_->SetCurrent(pages_->GetCurrent());
 }
 
 void TCustomAxisPanel::NextPage() {

@@ -149,6 +149,9 @@ class TChartSeries : public TCustomChartSeries {
   // points inserted before it.
   void SetXLabel(int index, const std::string& text);
   void SetValueColor(int index, TColor color);
+  // The colour a point takes without one of its own: the series' colour, or with
+  // ColorEachPoint the chart's palette colour of its index.
+  TColor PlainValueColor(int valueIndex);
   bool IsNull(int index) { return GetValueColor(index) == platform::clNone; }
   void SetNull(int index, bool value = true);
   TColor GetSeriesColor() const;

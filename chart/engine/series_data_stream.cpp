@@ -2,6 +2,7 @@
 // Both readers take the whole stream apart before they touch anything, so a damaged or cut
 // stream raises EReadError and leaves the series as it was.
 #include <bit>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -175,15 +176,22 @@ void TChartSeries::ReadData(std::string_view data) {
   if (count < 0 || static_cast<std::size_t>(count) > r.Left() / least)
     throw EReadError("Series data holds an invalid point count " + std::to_string(count));
 
+  // A NaN is a null; an infinity is damage that no axis could show.
+  auto finite = [&r](int i) {
+    const double v = r.Double();
+    if (std::isinf(v))
+      throw EReadError("Series data holds an infinite value at point " + std::to_string(i));
+    return v;
+  };
   std::vector<PointRecord> records(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
     PointRecord& rec = records[static_cast<size_t>(i)];
-    rec.position = (flags & dcPositions) ? r.Double() : i;
-    rec.value = r.Double();
+    rec.position = (flags & dcPositions) ? finite(i) : i;
+    rec.value = finite(i);
     if (flags & dcColors) rec.color = r.Int32();
     if (flags & dcLabels) rec.label = r.Bytes(r.Byte());
     rec.further.resize(static_cast<size_t>(further));
-    for (double& v : rec.further) v = r.Double();
+    for (double& v : rec.further) v = finite(i);
     if (flags & dcMarkPositions) rec.mark = ReadMarkPosition(r);
   }
   if (r.Left() != 0)

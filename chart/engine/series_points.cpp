@@ -240,7 +240,10 @@ TColor TChartSeries::GetValueColor(int valueIndex) {
   TColor own = platform::clDefault;
   if (pointColors_ && valueIndex >= 0 && valueIndex < static_cast<int>(pointColors_->size()))
     own = (*pointColors_)[static_cast<size_t>(valueIndex)];
-  if (own != platform::clDefault) return own;
+  return own != platform::clDefault ? own : PlainValueColor(valueIndex);
+}
+
+TColor TChartSeries::PlainValueColor(int valueIndex) {
   if (!colorEachPoint_) return GetSeriesColor();
   if (TCustomAxisPanel* chart = GetParentChart()) return chart->GetDefaultColor(valueIndex);
   return chart::GetDefaultColor(valueIndex);

@@ -241,11 +241,12 @@ bool HasNoMandatoryValues(TChartSeries* s) {
 
 bool HasColors(TChartSeries* s) {
   if (!s || !s->PointColors()) return false;
-  const TColor seriesColor = s->GetSeriesColor();
   const auto& colors = *s->PointColors();
   const size_t n = std::min(colors.size(), static_cast<size_t>(s->Count()));
+  // A point coloured as it would be without its own colour reads back the same without it.
   for (size_t i = 0; i < n; ++i)
-    if (colors[i] != platform::clDefault && colors[i] != seriesColor) return true;
+    if (colors[i] != platform::clDefault && colors[i] != s->PlainValueColor(static_cast<int>(i)))
+      return true;
   return false;
 }
 

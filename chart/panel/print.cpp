@@ -3,12 +3,14 @@
 #include <optional>
 
 #include "chart/panel/plot_panel.h"
+#include "chart/panel/print_margins.h"
 #include "platform/gdi/dc.h"
 
 namespace chart {
 
-TRect TCustomPlotPanel::CalcProportionalMargins() {
-  const TRect p = GetRectangle();
+namespace {
+
+TFineMargins PageMargins(const TRect& p) {
   platform::TPrinter& printer = platform::Printer();
   int pageW = 0, pageH = 0, dpiX = 1, dpiY = 1;
   try {
@@ -26,14 +28,23 @@ TRect TCustomPlotPanel::CalcProportionalMargins() {
     pageH = screen.Bottom - screen.Top;
     dpiX = dpiY = 1;
   }
-  return chart::CalcProportionalMargins(p.Right - p.Left, p.Bottom - p.Top, pageW, pageH, dpiX,
-                                        dpiY);
+  return CalcFineProportionalMargins(p.Right - p.Left, p.Bottom - p.Top, pageW, pageH, dpiX, dpiY);
+}
+
+}  // namespace
+
+TRect TCustomPlotPanel::CalcProportionalMargins() {
+  return WholeMargins(PageMargins(GetRectangle()));
 }
 
 TRect TCustomPlotPanel::ChartPrintRect() {
-  if (GetPrintProportional()) PrintMargins = CalcProportionalMargins();
   platform::TPrinter& printer = platform::Printer();
-  return chart::ChartPrintRect(PrintMargins, printer.PageWidth(), printer.PageHeight());
+  if (!GetPrintProportional())
+    return chart::ChartPrintRect(PrintMargins, printer.PageWidth(), printer.PageHeight());
+  // Whole percents would stretch the panel up to 2 % more one way than the other.
+  const TFineMargins fine = PageMargins(GetRectangle());
+  PrintMargins = WholeMargins(fine);
+  return chart::ChartPrintRect(fine, printer.PageWidth(), printer.PageHeight());
 }
 
 void TCustomPlotPanel::Print() {

@@ -10,24 +10,22 @@ namespace chart {
 
 namespace {
 
-constexpr int kDefaultMargin = 15;
-
 // Half the page percent left over when the side takes a x (ratio-corrected) of 70 % of the
 // other page side.
-int ProportionalMargin(long double a, long double b, long double x, long double ratio) {
+long double ProportionalMargin(long double a, long double b, long double x, long double ratio) {
   const long double used = (a - a * 30 * 0.01L) * x * ratio;
-  return Round((b - used) * 100 / b) / 2;
+  return (b - used) * 100 / b / 2;
 }
 
-int Percent(int margin, int side) {
-  return Round(static_cast<long double>(margin) * side / 100);
+int Percent(long double margin, int side) {
+  return Round(margin * side / 100);
 }
 
 }  // namespace
 
-TRect CalcProportionalMargins(int panelWidth, int panelHeight, int pageWidth, int pageHeight,
-                              int dpiX, int dpiY) {
-  TRect m{kDefaultMargin, kDefaultMargin, kDefaultMargin, kDefaultMargin};
+TFineMargins CalcFineProportionalMargins(int panelWidth, int panelHeight, int pageWidth,
+                                         int pageHeight, int dpiX, int dpiY) {
+  TFineMargins m;
   if (panelWidth <= 0 || panelHeight <= 0 || pageWidth <= 0 || pageHeight <= 0) return m;
   if (dpiX <= 0 || dpiY <= 0) dpiX = dpiY = 1;
   const long double w = panelWidth, h = panelHeight;
@@ -42,10 +40,27 @@ TRect CalcProportionalMargins(int panelWidth, int panelHeight, int pageWidth, in
   return m;
 }
 
-TRect ChartPrintRect(const TRect& margins, int pageWidth, int pageHeight) {
-  return TRect{Percent(margins.Left, pageWidth), Percent(margins.Top, pageHeight),
-               pageWidth - Percent(margins.Right, pageWidth),
-               pageHeight - Percent(margins.Bottom, pageHeight)};
+TRect WholeMargins(const TFineMargins& m) {
+  auto whole = [](long double v) { return Round(v * 2) / 2; };
+  return TRect{whole(m.Left), whole(m.Top), whole(m.Right), whole(m.Bottom)};
+}
+
+TRect CalcProportionalMargins(int panelWidth, int panelHeight, int pageWidth, int pageHeight,
+                              int dpiX, int dpiY) {
+  return WholeMargins(
+      CalcFineProportionalMargins(panelWidth, panelHeight, pageWidth, pageHeight, dpiX, dpiY));
+}
+
+TRect ChartPrintRect(const TFineMargins& m, int pageWidth, int pageHeight) {
+  return TRect{Percent(m.Left, pageWidth), Percent(m.Top, pageHeight),
+               pageWidth - Percent(m.Right, pageWidth), pageHeight - Percent(m.Bottom, pageHeight)};
+}
+
+TRect ChartPrintRect(const TRect& m, int pageWidth, int pageHeight) {
+  return ChartPrintRect(
+      TFineMargins{static_cast<long double>(m.Left), static_cast<long double>(m.Top),
+                   static_cast<long double>(m.Right), static_cast<long double>(m.Bottom)},
+      pageWidth, pageHeight);
 }
 
 int ClampPrintResolution(int value) {

@@ -9,14 +9,24 @@ namespace chart {
 
 using platform::TRect;
 
-// The page margins (left, top, right, bottom, percent of the page) that give the panel's
-// longer side 70 % of the matching page side and keep its proportions on the other side,
-// centred. dpiX and dpiY are the printer's resolutions. A panel or page without size gets the
-// default margins of 15.
+// Page margins in percent, left, top, right, bottom, to fractions of a percent.
+struct TFineMargins {
+  long double Left = 15, Top = 15, Right = 15, Bottom = 15;
+};
+
+// The page margins that give the panel's longer side 70 % of the matching page side and keep
+// its proportions on the other side, centred. dpiX and dpiY are the printer's resolutions. A
+// panel or page without size gets the default margins of 15.
+TFineMargins CalcFineProportionalMargins(int panelWidth, int panelHeight, int pageWidth,
+                                         int pageHeight, int dpiX, int dpiY);
+// The same in whole percent (each side's doubled margin rounded, then halved): what
+// PrintMargins keeps.
+TRect WholeMargins(const TFineMargins& margins);
 TRect CalcProportionalMargins(int panelWidth, int panelHeight, int pageWidth, int pageHeight,
                               int dpiX, int dpiY);
 
 // The page inside margins (percent), in printer pixels.
+TRect ChartPrintRect(const TFineMargins& margins, int pageWidth, int pageHeight);
 TRect ChartPrintRect(const TRect& margins, int pageWidth, int pageHeight);
 
 // PrintResolution is the percent by which the panel is drawn smaller than on screen before it

@@ -14,7 +14,6 @@
 #include "chart/engine/axis_panel.h"
 #include "chart/engine/series_pointer.h"
 #include "chart/series/pie_series.h"
-#include "platform/vcl/printer.h"
 
 namespace chart {
 
@@ -200,12 +199,9 @@ void TCircledSeries::DoBeforeDrawValues() {
     CheckOtherSeriesMarks();
   }
   if (circled_) {
-    const TRect screen = platform::ScreenRect();
-    double r = screen.Bottom - screen.Top > 0
-                   ? static_cast<double>(screen.Right - screen.Left) / (screen.Bottom - screen.Top)
-                   : 1.0;
-    const double ratio = TCustomPlotPanel::ScreenRatio(canvas.PlatformCanvas);
-    if (ratio != 0) r /= ratio;
+    // Round on the canvas drawn on: a printer page has other dots than the screen, and its
+    // mapping stretches the panel onto it.
+    double r = canvas.PlatformCanvas ? canvas.PlatformCanvas->LogicalDotRatio() : 0;
     if (!(r > 0) || !std::isfinite(r)) r = 1;
     CalcRadius();
     const long long c = Round(RadiusY * static_cast<long double>(r));

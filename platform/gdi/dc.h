@@ -96,9 +96,9 @@ constexpr std::uint32_t PS_JOIN_MITER = 0x00002000;
 constexpr std::uint32_t PS_COSMETIC = 0x00000000;
 constexpr std::uint32_t PS_GEOMETRIC = 0x00010000;
 
-// A pen as the device context draws it. Width 0 is one device pixel whatever the mapping; a
-// cosmetic pen (not PS_GEOMETRIC) of width 1 is the same. UserStyle holds the dash and gap
-// lengths of PS_USERSTYLE.
+// A pen as the device context draws it. Width 0 is one device pixel whatever the mapping, and so
+// is a cosmetic PS_ALTERNATE pen; other widths are logical and scale with it. UserStyle holds
+// the dash and gap lengths of PS_USERSTYLE.
 struct LogPen {
   std::uint32_t Style = PS_SOLID;
   int Width = 1;
@@ -335,6 +335,9 @@ class Dc {
   void SetWindowExtEx(int w, int h);
   void SetViewportOrgEx(int x, int y);
   void SetViewportExtEx(int w, int h);
+  // The extents (1 by 1 unless MM_ANISOTROPIC).
+  TPoint GetWindowExtEx() const;
+  TPoint GetViewportExtEx() const;
   void LPtoDP(TPoint* points, int count) const;
   void DPtoLP(TPoint* points, int count) const;
 

@@ -165,11 +165,8 @@ struct Dc::Impl {
     ++penStamp;
     ++selectStamp;
   }
-  // The mapping scales pens and fonts.
-  void MappingChanged() {
-    ++penStamp;
-    ++fontStamp;
-  }
+  // The mapping scales pens.
+  void MappingChanged() { ++penStamp; }
   unsigned selectStamp = 1;  // see Dc::SelectionStamp
 
   // Mapping, logical -> device.
@@ -179,7 +176,7 @@ struct Dc::Impl {
   QPoint Dev(int x, int y) const;
   // A logical rectangle in device pixels, normalised (left <= right, top <= bottom).
   QRect DevRect(int l, int t, int r, int b) const;  // right/bottom exclusive, as x, y, w, h
-  // A logical length (pen width, font height) in device pixels.
+  // A logical length (a pen width) in device pixels.
   double DevLength(double v) const;
 
   // Starts a painter on the target with antialiasing off and the clip set; false when there is
@@ -345,7 +342,6 @@ struct Dc::Impl {
   // building a font and shaping text cost more than drawing it.
   struct FontEntry {
     LogFont font;
-    double scaleX = 1, scaleY = 1;
     int charExtra = 0;
     bool smooth = false;
     QFont qfont;
@@ -372,7 +368,7 @@ struct Dc::Impl {
     int inkedImages = 0;
     static constexpr int kInkedImages = 256;
     Shaped& Text(const std::string& text);
-    // The width of text in this font, in device pixels.
+    // The width of text in this font, in logical units.
     int Advance(const std::string& text) { return Text(text).advance; }
     // Lays out the glyphs of text, shaped (Text) once; false when the text is drawn with
     // drawText instead (it is not plain printable text, or the font draws lines of its own).
@@ -384,7 +380,7 @@ struct Dc::Impl {
   // Most recently used first; all dropped when the application's fonts change.
   mutable std::vector<std::unique_ptr<FontEntry>> fonts;
   mutable unsigned fontGeneration = 0;
-  // Bumped when the font, the character extra or the mapping changes; frontStamp: the value
+  // Bumped when the font or the character extra changes; frontStamp: the value
   // the first of fonts was chosen at.
   unsigned fontStamp = 1;
   mutable unsigned frontStamp = 0;

@@ -125,8 +125,10 @@ Dc::Impl::PenSpec Dc::Impl::MakePen(const LogPen& lp) const {
   const bool geometric = (lp.Style & PS_GEOMETRIC) != 0;
   s.geometric = geometric;
   const int width = std::max(0, lp.Width);
-  // One device pixel: a cosmetic pen of width 0 or 1, or a geometric pen that maps to it.
-  s.width = (!geometric && width <= 1) ? 1.0 : std::clamp(DevLength(width), 1.0, 32767.0);
+  // One device pixel whatever the mapping: width 0, and the alternate style, which only a
+  // cosmetic pen has. Any other width is logical and scales with the mapping, 1 as 2 does.
+  const bool devicePixel = width == 0 || style == PS_ALTERNATE;
+  s.width = devicePixel ? 1.0 : std::clamp(DevLength(width), 1.0, 32767.0);
   s.cosmetic = s.width < 1.5;
   s.styled = style != PS_SOLID && style != PS_INSIDEFRAME;
   s.insideFrame = style == PS_INSIDEFRAME && !s.cosmetic;
@@ -174,7 +176,9 @@ Dc::Impl::PenSpec Dc::Impl::MakePen(const LogPen& lp) const {
   }
   // Mitres longer than ten pen widths (inner to outer corner) become bevels.
   s.qpen.setMiterLimit(10.0);
-  if (const QList<qreal>* d = StockDashes(style, false)) s.qpen.setDashPattern(*d);
+  // A one-pixel pen made wider by the mapping keeps its dashes, stretched with it.
+  if (const QList<qreal>* d = StockDashes(style, !geometric && width == 1))
+    s.qpen.setDashPattern(*d);
   if (style == PS_USERSTYLE) {
     const QList<qreal> d = GeometricUserStyle(lp.UserStyle, DevLength(1), s.width);
     if (d.isEmpty()) {

@@ -238,6 +238,12 @@ void Dc::SetViewportExtEx(int w, int h) {
   if (h != 0) d_->vpExtY = h;
   d_->MappingChanged();
 }
+TPoint Dc::GetWindowExtEx() const {
+  return d_->mapMode == MM_ANISOTROPIC ? TPoint{d_->winExtX, d_->winExtY} : TPoint{1, 1};
+}
+TPoint Dc::GetViewportExtEx() const {
+  return d_->mapMode == MM_ANISOTROPIC ? TPoint{d_->vpExtX, d_->vpExtY} : TPoint{1, 1};
+}
 
 double Dc::Impl::ScaleX() const {
   return mapMode == MM_ANISOTROPIC ? static_cast<double>(vpExtX) / winExtX : 1.0;

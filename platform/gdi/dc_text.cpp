@@ -80,19 +80,20 @@ unsigned FontGeneration() {
   return gFontGeneration.load();
 }
 
-QFont MakeFont(const LogFont& font, double scaleX, double scaleY, int charExtra, bool smooth) {
+// At its logical size whatever the mapping: a scaled drawing measures and lays out its text as
+// the unscaled one does, and is stretched as a whole when drawn.
+QFont MakeFont(const LogFont& font, int charExtra, bool smooth) {
   QFont f(Latin1(font.FaceName.empty() ? std::string("Arial") : font.FaceName));
-  const double sy = std::abs(scaleY);
-  double px = 11 * sy;
+  double px = 11;
   if (font.Height < 0) {
-    px = -static_cast<double>(font.Height) * sy;
+    px = -static_cast<double>(font.Height);
   } else if (font.Height > 0) {
     // A cell height: the em size that gives this ascent + descent.
     QFont probe = f;
     probe.setPixelSize(100);
     const QFontMetricsF fm(probe);
     const double cell = fm.ascent() + fm.descent();
-    px = font.Height * sy * (cell > 0 ? 100.0 / cell : 1.0);
+    px = font.Height * (cell > 0 ? 100.0 / cell : 1.0);
   }
   f.setPixelSize(static_cast<int>(std::clamp(std::lround(px), 1L, 4000L)));
   f.setWeight(
@@ -101,9 +102,7 @@ QFont MakeFont(const LogFont& font, double scaleX, double scaleY, int charExtra,
   f.setUnderline(font.Underline);
   f.setStrikeOut(font.StrikeOut);
   f.setKerning(false);
-  if (charExtra != 0) {
-    f.setLetterSpacing(QFont::AbsoluteSpacing, std::round(charExtra * std::abs(scaleX)));
-  }
+  if (charExtra != 0) f.setLetterSpacing(QFont::AbsoluteSpacing, charExtra);
   f.setStyleStrategy(smooth ? QFont::PreferAntialias : QFont::NoAntialias);
   return f;
 }
@@ -191,22 +190,18 @@ Dc::Impl::FontEntry& Dc::Impl::Font() const {
   if (!fonts.empty() && frontStamp == fontStamp && fonts.front()->smooth == smooth)
     return *fonts.front();
   frontStamp = fontStamp;
-  const double sx = ScaleX(), sy = ScaleY();
   for (size_t i = 0; i < fonts.size(); ++i) {
     FontEntry& e = *fonts[i];
-    if (e.font == font && e.scaleX == sx && e.scaleY == sy && e.charExtra == charExtra &&
-        e.smooth == smooth) {
+    if (e.font == font && e.charExtra == charExtra && e.smooth == smooth) {
       if (i > 0) std::rotate(fonts.begin(), fonts.begin() + i, fonts.begin() + i + 1);
       return *fonts.front();
     }
   }
   auto e = std::make_unique<FontEntry>();
   e->font = font;
-  e->scaleX = sx;
-  e->scaleY = sy;
   e->charExtra = charExtra;
   e->smooth = smooth;
-  e->qfont = MakeFont(font, sx, sy, charExtra, smooth);
+  e->qfont = MakeFont(font, charExtra, smooth);
   const QFontMetrics fm(e->qfont);
   e->ascent = fm.ascent();
   e->descent = fm.descent();
@@ -225,8 +220,10 @@ bool Dc::TextOut(int x, int y, const std::string& text) {
   const TextLayout t = Layout(entry, shaped.advance, d_->textAlign);
   const QPoint origin = d_->Dev(x, y);
   const double angle = std::fmod(d_->font.Escapement / 10.0, 360.0);
+  const double sx = std::abs(d_->ScaleX()), sy = std::abs(d_->ScaleY());
   QTransform frame;
   frame.translate(origin.x(), origin.y());
+  frame.scale(sx, sy);
   frame.rotate(-angle);
   if (d_->pathOpen) {
     QPainterPath glyphs;
@@ -250,7 +247,7 @@ bool Dc::TextOut(int x, int y, const std::string& text) {
   }
   const auto p = d_->Paint();
   if (!p) return true;
-  if (angle == 0 && entry.LaidOut(text, shaped)) {
+  if (angle == 0 && sx == 1 && sy == 1 && entry.LaidOut(text, shaped)) {
     // Straight text needs no transform: the same pixels at the reference point.
     if (d_->bkMode == OPAQUE) p->fillRect(cell.translated(origin), ToQColor(d_->bkColor));
     const QPointF at(origin.x() + t.dx, origin.y() + t.baseline - shaped.ascent);
@@ -283,9 +280,7 @@ bool Dc::TextOut(int x, int y, const std::string& text) {
 TPoint Dc::GetTextExtent(const std::string& text) const {
   if (!HaveFonts()) return TPoint{};
   Impl::FontEntry& font = d_->Font();
-  const double w = font.Advance(text), h = font.ascent + font.descent;
-  return TPoint{static_cast<int>(std::lround(w / std::abs(d_->ScaleX()))),
-                static_cast<int>(std::lround(h / std::abs(d_->ScaleY())))};
+  return TPoint{font.Advance(text), font.ascent + font.descent};
 }
 
 TextMetrics Dc::GetTextMetrics() const {

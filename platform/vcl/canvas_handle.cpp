@@ -40,6 +40,26 @@ double TCanvas::DeviceHeightMm() const {
   return image_ ? Mm(image_->height(), dpiY_) : 0;
 }
 
+double TCanvas::LogicalDotRatio() const {
+  double ratio = 0;
+  if (dpiX_ > 0 && dpiY_ > 0) {
+    ratio = static_cast<double>(dpiX_) / dpiY_;
+  } else {
+    qt::EnsureApplication();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSizeF mm = screen ? screen->physicalSize() : QSizeF();
+    if (screen && screen->geometry().height() > 0 && mm.width() > 0 && mm.height() > 0) {
+      ratio = static_cast<double>(screen->geometry().width()) / screen->geometry().height();
+      ratio /= mm.width() / mm.height();
+    }
+  }
+  if (!(ratio > 0) || !dc_) return ratio;
+  const TPoint window = dc_->GetWindowExtEx(), viewport = dc_->GetViewportExtEx();
+  // A unit that covers more device dots down than across is longer down.
+  return ratio * (static_cast<double>(viewport.Y) / window.Y) /
+         (static_cast<double>(viewport.X) / window.X);
+}
+
 gdi::Dc* TCanvas::GetHandle() {
   if (!dc_) {
     dc_ = std::make_shared<gdi::Dc>(image_);

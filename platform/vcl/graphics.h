@@ -271,6 +271,10 @@ class TCanvas : public TPersistent {
   int DeviceBitsPerPixel() const;
   double DeviceWidthMm() const;
   double DeviceHeightMm() const;
+  // Dots per millimetre across over dots per millimetre down, for one logical unit of the
+  // device context's mapping: a round circle d units high is d x this ratio units wide. From the
+  // page's resolution, else the screen's pixels and size; 0 unknown.
+  double LogicalDotRatio() const;
 
   // For the layer: the bitmap drawn into (nullptr: drawing does nothing) and the change hook.
   void SetTarget(QImage* image) { image_ = image; }

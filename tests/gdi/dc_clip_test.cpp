@@ -167,15 +167,20 @@ TEST_F(DcTest, MappingScalesShapesButNotCosmeticPensOrTheClip) {
   dc.DPtoLP(pts, 3);
   EXPECT_EQ(pts[1], (TPoint{20, 5}));
   dc.SelectBrush(Solid(clRed));
+  dc.SelectPen(Pen(PS_SOLID, 0));
   dc.Rectangle(10, 0, 20, 10);  // device 4..24 x 0..20
   EXPECT_EQ(Ink(), (TRect{4, 0, 24, 20}));
-  EXPECT_EQ(Row(10, 3, 8, clBlack), ".#???");  // the cosmetic pen stays one pixel
-  // A geometric pen's width scales.
+  EXPECT_EQ(Row(10, 3, 8, clBlack), ".#???");  // the width-0 pen stays one pixel
+  // A geometric pen's width scales, and so does a width-1 pen's.
   image.fill(Qt::white);
   dc.SelectPen(Pen(PS_GEOMETRIC | PS_ENDCAP_FLAT, 2));
   dc.MoveToEx(10, 20);
   dc.LineTo(30, 20);
   EXPECT_EQ(Column(20, 36, 45, clBlack), "..####...");
+  image.fill(Qt::white);
+  dc.SelectPen(Pen(PS_SOLID, 1));
+  dc.LineTo(10, 20);
+  EXPECT_EQ(Column(20, 36, 45, clBlack), "...##....");
   // The clip stays in device pixels.
   image.fill(Qt::white);
   const Region clip = Region::Rect(0, 0, 10, 10);
@@ -183,15 +188,15 @@ TEST_F(DcTest, MappingScalesShapesButNotCosmeticPensOrTheClip) {
   dc.PatBlt(10, 0, 30, 30, PATCOPY);
   EXPECT_EQ(Ink(), (TRect{4, 0, 10, 10}));
   dc.SelectClipRgn(nullptr);
-  // Fonts scale: the device height doubles, the logical extent stays.
+  // Text is sized and measured at its logical size, as without the mapping.
   LogFont f;
   f.Height = -10;
   dc.SelectFont(f);
   const TPoint logical = dc.GetTextExtent("Hello");
+  const int height = dc.GetTextMetrics().Height;
   dc.SetMapMode(MM_TEXT);
-  const TPoint plain = dc.GetTextExtent("Hello");
-  EXPECT_NEAR(logical.X, plain.X, 2);
-  EXPECT_NEAR(logical.Y, plain.Y, 1);
+  EXPECT_EQ(logical, dc.GetTextExtent("Hello"));
+  EXPECT_EQ(height, dc.GetTextMetrics().Height);
 }
 
 TEST_F(DcTest, BitBltAndStretchBltCopy) {

@@ -126,7 +126,7 @@ const Scene kScenes[] = {
        dc.SetMapMode(MM_ANISOTROPIC);
        dc.SetWindowExtEx(10, 10);
        dc.SetViewportExtEx(20, 30);
-       dc.SelectPen(MakePen(PS_SOLID, 1, clBlack));
+       dc.SelectPen(MakePen(PS_SOLID, 0, clBlack));
        dc.SelectBrush(MakeBrush(BS_SOLID, clLime));
        dc.Rectangle(2, 2, 20, 12);
        dc.Pie(4, 4, 28, 20, 28, 12, 4, 4);

@@ -1,13 +1,20 @@
-// A paged chart printed one chart page to a printer page, read back from the PDF file.
+// Charts printed to a PDF file and read back: one chart page to a printer page, and the printed
+// page as the panel's picture stretched.
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImage>
 #include <QPdfDocument>
 #include <QRegularExpression>
+#include <functional>
+#include <map>
 #include <string>
 
 #include "chart/component/chart.h"
+#include "chart/engine/axis.h"
 #include "chart/series/bar_series.h"
+#include "chart/series/line_series.h"
+#include "chart/series/pie_series.h"
 #include "tests/chart/engine/engine_fixture.h"
 
 namespace {
@@ -65,6 +72,74 @@ TEST_F(PrintPages, OnePrintedPagePerChartPage) {
         EXPECT_EQ(text.contains(QString::fromStdString(kLabels[page - 1])), page == k.firstPage + i)
             << "printed page " << i << ", chart page " << page;
       }
+    }
+  }
+}
+
+// Each colour of a picture drawn without antialiasing: its pixels, their centre and box.
+struct Ink {
+  double n = 0, x = 0, y = 0;
+  QRectF box;
+};
+std::map<QRgb, Ink> Inks(const QImage& picture) {
+  std::map<QRgb, Ink> inks;
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      if (picture.pixel(x, y) == 0xFFFFFFFF) continue;
+      Ink& k = inks[picture.pixel(x, y)];
+      k.n += 1, k.x += (x + 0.5 - k.x) / k.n, k.y += (y + 0.5 - k.y) / k.n;
+      k.box |= QRectF(x, y, 1, 1);
+    }
+  }
+  return inks;
+}
+
+// A circled pie, lines 1 and 2 wide and a legend of long texts, framed by the panel's border.
+// 588 wide, the legend's 11-pixel text is 32.5 printer pixels high on A4 portrait.
+TEST_F(PrintPages, ThePrintedPageIsThePanelStretched) {
+  using namespace platform;
+  const TColor inks[] = {clRed, clLime, clBlue, clYellow, clFuchsia, clAqua, clTeal};
+  auto rgb = [&](int i) { return qRgb(inks[i] & 255, inks[i] >> 8 & 255, inks[i] >> 16); };
+  for (const auto orientation : {poPortrait, poLandscape}) {
+    chart::TChart c(nullptr, TPanelSurface::Headless);
+    c.SetBounds(0, 0, 588, 400);
+    c.SetView3D(false);
+    c.SetColor(clWhite);
+    c.GetBorder()->SetColor(clTeal);
+    c.GetBorder()->SetVisible(true);
+    c.LeftAxis()->SetMinMax(0, 10);
+    auto* pie = new chart::TPieSeries(&c);
+    pie->SetParentChart(&c);
+    pie->SetCircled(true);
+    for (int i = 0; i < 6; ++i) {
+      if (i < 4) {
+        pie->AddPie(10 + i, "", inks[i]);
+        continue;
+      }
+      auto* line = new chart::TLineSeries(&c);
+      line->SetParentChart(&c);
+      line->SetSeriesColor(inks[i]);
+      line->SetTitle("Signal to noise of the satellites in view");
+      line->GetLinePen()->SetWidth(i - 3);
+      line->AddXY(0, i), line->AddXY(1, i);
+    }
+    auto panel = Inks(*c.PlotCreateBitmap()->Image());
+    Printer().OutputFileName = KORVANE_BINARY_DIR "/chart-print-stretched.pdf";
+    c.PrintOrientation(orientation);
+    QPdfDocument doc(nullptr);
+    doc.load(QString::fromStdString(Printer().OutputFileName));
+    QPdfDocumentRenderOptions aliased;
+    aliased.setRenderFlags(QPdfDocumentRenderOptions::RenderFlag::PathAliased |
+                           QPdfDocumentRenderOptions::RenderFlag::TextAliased);
+    auto paper = Inks(doc.render(0, (doc.pagePointSize(0) * 300 / 72).toSize(), aliased));
+    const QRectF a = panel[rgb(6)].box, b = paper[rgb(6)].box;
+    const double sx = b.width() / a.width(), sy = b.height() / a.height();
+    EXPECT_NEAR(sx / sy, 1, 0.005);
+    for (int i = 0; i < 6; ++i) {
+      const Ink &p = panel[rgb(i)], &q = paper[rgb(i)];
+      EXPECT_NEAR((q.x - b.center().x()) / sx, p.x - a.center().x(), 1.25) << i;
+      EXPECT_NEAR((q.y - b.center().y()) / sy, p.y - a.center().y(), 1.25) << i;
+      EXPECT_NEAR(q.n / (sx * sy) / p.n, 1, 0.15) << i;
     }
   }
 }

@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "chart/component/chart.h"
 #include "chart/series/bar_series.h"
 #include "chart/series/series_registration.h"
 #include "platform/vcl/exception.h"
@@ -36,9 +37,9 @@ Snapshot Take(TChartSeries& s) {
     xs.push_back(s.XValues()->GetValue(i));
     ys.push_back(s.YValues()->GetValue(i));
     labels.push_back(s.GetXLabel(i));
-    // The series' own colour as a point's colour reads back as no colour of its own.
+    // The series' own colour as a point's colour reads back as none (not among palette colours).
     const platform::TColor c = own && i < static_cast<int>(own->size()) ? (*own)[i] : clDefault;
-    colors.push_back(c == s.GetSeriesColor() ? clDefault : c);
+    colors.push_back(c == s.GetSeriesColor() && !s.GetColorEachPoint() ? clDefault : c);
     const auto* p = s.Marks()->Positions().Get(i);
     marks.emplace_back(p ? p->TopLeft.X : -1, p ? p->TopLeft.Y : -1, p ? p->Width : -1,
                        p ? p->ArrowEnd.Y : -1, p && p->Custom);
@@ -164,6 +165,14 @@ TEST_F(SeriesData, EdgeCases) {
          b.SetSeriesColor(0x4080C0);
          EXPECT_EQ(b.GetValueColor(1), 0x4080C0);
        }},
+      {"a palette point given the series colour keeps it",
+       [](TChartSeries& s) {
+         s.SetColorEachPoint(true);
+         s.SetSeriesColor(clBlue);
+         for (int i = 0; i < 3; ++i) s.AddXY(i, 1, "", i == 2 ? clBlue : clDefault);
+       },
+       {},
+       [](TChartSeries& b, const std::string&) { EXPECT_EQ(b.GetValueColor(2), clBlue); }},
       {"an empty label among labels has length 0",
        [](TChartSeries& s) {
          s.AddXY(0, 1, "x");
@@ -208,7 +217,10 @@ TEST_F(SeriesData, EdgeCases) {
   for (const std::string& bad :
        {std::string("\x10\0\0\0\0", 5), std::string("\0\xff\xff\xff\xff", 5),
         std::string("\0\xff\xff\xff\x7f", 5) + std::string(16, 'x'),
-        std::string("\0\0\0\0\0", 5) + zero}) {
+        std::string("\0\0\0\0\0", 5) + zero,
+        // An infinite value, or position: one changed top byte.
+        std::string("\0\1\0\0\0\0\0\0\0\0\0\xf0\x7f", 13),
+        std::string("\1\1\0\0\0\0\0\0\0\0\0\xf0\xff", 13) + std::string(8, '\0')}) {
     auto* s = Bars();
     s->AddXY(1, 1);
     EXPECT_THROW(s->ReadData(bad), EReadError);
@@ -237,11 +249,15 @@ TEST_F(SeriesData, ItemsRoundTripThroughTheLayout) {
   chart::RegisterChartLayoutClasses();
   platform::TForm f(nullptr);
   // Items first: the points read after them find their items waiting at their indexes.
+  // The page shown, stored before the page size and the points, is kept.
   platform::ReadLayout(f,
-                       "object Form1: TForm\n  object Series1: TBarSeries\n    Marks.Items = {" +
+                       "object Form1: TForm\n  object Chart1: TChart\n    Pages.Current = 2\n"
+                       "    Pages.MaxPointsPerPage = 2\n  object Series1: TBarSeries\n"
+                       "    Marks.Items = {" +
                            hex(items.WriteItems()) + "}\n    Data = {" + hex(s->WriteData()) +
-                           "}\n  end\nend\n",
+                           "}\n  end\n  end\nend\n",
                        {});
+  EXPECT_EQ(dynamic_cast<chart::TChart&>(*f.FindComponent("Chart1")).GetPage(), 2);
   auto* b = dynamic_cast<TChartSeries*>(f.FindComponent("Series1"));
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(Take(*b), Take(*s));
