@@ -286,17 +286,14 @@ TPoint Dc::GetTextExtent(const std::string& text) const {
 TextMetrics Dc::GetTextMetrics() const {
   TextMetrics m;
   if (!HaveFonts()) return m;
+  // Fonts are built at their logical size whatever the mapping, so these are logical units, as
+  // the text extent is.
   const Impl::FontEntry& font = d_->Font();
-  // In logical units, as the text extent is.
-  const double sx = std::abs(d_->ScaleX()), sy = std::abs(d_->ScaleY());
-  const auto logical = [](double v, double scale) {
-    return scale == 1 ? static_cast<int>(v) : static_cast<int>(std::lround(v / scale));
-  };
-  m.Ascent = logical(font.ascent, sy);
-  m.Descent = logical(font.descent, sy);
+  m.Ascent = font.ascent;
+  m.Descent = font.descent;
   m.Height = m.Ascent + m.Descent;
-  m.InternalLeading = std::max(0, m.Height - logical(font.qfont.pixelSize(), sy));
-  m.AveCharWidth = logical(font.averageCharWidth, sx);
+  m.InternalLeading = std::max(0, m.Height - font.qfont.pixelSize());
+  m.AveCharWidth = font.averageCharWidth;
   return m;
 }
 
