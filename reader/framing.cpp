@@ -164,4 +164,14 @@ void ProcessChunk(ReceiverState& s, const char* chunk, std::size_t n, DecoderHoo
   } while (n > 0);
 }
 
+void DecodeHeldSentence(ReceiverState& s, DecoderHooks& hooks) {
+  const std::size_t carry = std::strlen(s.CarryBuffer);
+  // A carry this long the next start would throw away.
+  if (carry > static_cast<std::size_t>(kCarryLimit)) s.CarryBuffer[0] = '\0';
+  std::memcpy(s.SentenceBuffer, s.CarryBuffer, std::strlen(s.CarryBuffer) + 1);
+  std::memset(s.CarryBuffer, 0, carry);
+  DispatchSentences(s, hooks);
+  MarkUsedSatellites(s);
+}
+
 }  // namespace reader
