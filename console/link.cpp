@@ -230,8 +230,10 @@ void TMainForm::ClientSocket1Connect(platform::TClientSocket&) {
   BtnOpen->Enabled = false;
   ShowLinkedLook();
   UseSocket = true;
-  SendStartupQueries();
+  // Started before the queries, as on the COM port: started after them, it would skip their
+  // answers as bytes that waited before it.
   StartReader();
+  SendStartupQueries();
 }
 
 void TMainForm::ClientSocket1Disconnect(platform::TClientSocket&) {

@@ -45,6 +45,8 @@ class TNMEAThread : public platform::TThread, public ReceiverState, private Deco
  private:
   // Drains what waited in the port into the raw log; the new state never sees it.
   void LogWaitingBytes(HANDLE port);
+  // Reads what waits, by read, into the raw log when one is open; the new state never sees it.
+  void SkipWaitingBytes(const std::function<int(char*, int)>& read);
   int ReadChunk(char* buf, int count);
   void Publish();
   void Step(void (ReaderOwner::*step)(const ReceiverState&));
