@@ -15,6 +15,7 @@ void TMainForm::ClearForNewLink() {
   EmptyStatusBars();
   AckOkCommand = 0;
   socketError_ = {};
+  linkCycleInterval_.reset();
 }
 
 void TMainForm::ShowLinkedLook() {
@@ -63,6 +64,7 @@ void TMainForm::StopReader() {
   if (!ReaderThread) return;
   reader::TNMEAThread* r = ReaderThread;
   ReaderThread = nullptr;
+  if (const auto interval = r->Pace().cycleInterval) linkCycleInterval_ = interval;
   r->Terminate();
   r->WaitFor();
 }

@@ -285,6 +285,8 @@ class TMainForm : public platform::TForm, public reader::ReaderOwner, public det
 
   // The last level at which the receiver held or acquired the satellite in this phase.
   std::optional<std::int32_t> workedLevel_;
+  // The receiver's satellite cycle interval as the last reader of this link saw it.
+  std::optional<std::chrono::steady_clock::duration> linkCycleInterval_;
   struct TestNumbers {
     int sv = 0, degrade = 0, acqCnr = 0, acqTime = 0, trackCnr = 0, trackDur = 0;
   };

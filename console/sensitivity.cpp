@@ -108,12 +108,19 @@ void TMainForm::BtnTestStopClick(TObject*) {
 }
 
 int TMainForm::SeenSignal() const {
-  // Seen on the last complete satellite cycle: the table between a cycle's first and last
-  // message lacks satellites the receiver still reports. No reader, or a receiver with no
-  // complete cycle for 2 s, holds nothing.
+  // Seen on the last complete satellite cycle (the table between a cycle's first and last
+  // message lacks satellites the receiver still reports) while the receiver keeps its own pace:
+  // no reader, a receiver silent for 2 s, or a cycle overdue by twice the receiver's own cycle
+  // interval, holds nothing. Until a reader has seen two cycles, the link's last interval
+  // stands in, or else the slowest the Setup page sets: GSV every 10th fix at 1 Hz.
+  using namespace std::chrono_literals;
   if (!ReaderThread) return 0;
-  const auto cycleAt = ReaderThread->LastCycleAt();
-  if (!cycleAt || Now() - *cycleAt >= std::chrono::seconds(2)) return 0;
+  const reader::ReceiverPace pace = ReaderThread->Pace();
+  const auto now = Now();
+  if (!pace.lastCycle || !pace.lastSentence || now - *pace.lastSentence >= 2s) return 0;
+  const auto interval = pace.cycleInterval.value_or(linkCycleInterval_.value_or(10s));
+  if (now - *pace.lastCycle >= std::max<std::chrono::steady_clock::duration>(2s, 2 * interval))
+    return 0;
   for (const reader::SatelliteSignal& s : ReaderThread->Signals())
     if (s.Prn == testNumbers_.sv && s.Snr > 0) return s.Snr;
   return 0;

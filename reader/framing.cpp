@@ -75,6 +75,7 @@ bool StartsWith(const char* line, std::size_t len, const char* prefix, std::size
 bool DispatchLine(ReceiverState& s, const char* line, std::size_t len, DecoderHooks& hooks) {
   if (StartsWith(line, len, "$PQVU", 5)) {
     if (!ChecksumOk(line, len)) return false;
+    ++s.GoodLines;
     if (StartsWith(line, len, "$PQVUCHN", 8))
       DecodeChannelStatus(s, line);
     else if (StartsWith(line, len, "$PQVUEPH", 8))
@@ -95,6 +96,7 @@ bool DispatchLine(ReceiverState& s, const char* line, std::size_t len, DecoderHo
   for (const auto& t : kTypes) {
     if (std::memcmp(line + 3, t.type, 3) != 0) continue;
     if (!ChecksumOk(line, len)) return false;
+    ++s.GoodLines;
     const std::uint32_t cycles = s.SatCycles;
     t.decode(s, line);
     if (s.SatCycles != cycles) hooks.SatellitesComplete(s);

@@ -58,16 +58,26 @@ SatelliteSnapshot TNMEAThread::Signals() const {
   return signals_;
 }
 
-std::optional<TNMEAThread::TimePoint> TNMEAThread::LastCycleAt() const {
+ReceiverPace TNMEAThread::Pace() const {
   std::lock_guard<std::mutex> lock(signalsMutex_);
-  return cycleAt_;
+  return pace_;
 }
 
 void TNMEAThread::SatellitesComplete(const ReceiverState& s) {
   const TimePoint now = owner_.Now();
   std::lock_guard<std::mutex> lock(signalsMutex_);
   for (int i = 0; i < kMaxSatellites; ++i) signals_[i] = {s.Satellites[i].Prn, s.Satellites[i].Snr};
-  cycleAt_ = now;
+  if (pace_.lastCycle) pace_.cycleInterval = now - *pace_.lastCycle;
+  pace_.lastCycle = pace_.lastSentence = now;
+  linesHeard_ = s.GoodLines;
+}
+
+void TNMEAThread::StampHeard() {
+  if (GoodLines == linesHeard_) return;
+  linesHeard_ = GoodLines;
+  const TimePoint now = owner_.Now();
+  std::lock_guard<std::mutex> lock(signalsMutex_);
+  pace_.lastSentence = now;
 }
 
 int TNMEAThread::ReadChunk(char* buf, int count) {
@@ -101,6 +111,7 @@ void TNMEAThread::Publish() {
     firstFixKnown_.store(true, std::memory_order_release);
   }
   fixDimension_.store(Fix.Dimension, std::memory_order_release);
+  StampHeard();
 }
 
 std::function<void()> TNMEAThread::TakeRawStep() {
@@ -158,6 +169,7 @@ void TNMEAThread::Acknowledged(std::int32_t command, bool ok) {
 }
 
 void TNMEAThread::Reply(ReplyStep step) {
+  StampHeard();
   using R = ReaderOwner;
   static constexpr void (R::*steps[])(const ReceiverState&) = {
       &R::ShowFixRate,   &R::ShowDgpsSbas,        &R::ShowDgpsRtcm,      &R::ShowDgpsNone,

@@ -157,6 +157,34 @@ TEST_F(SensitivityTest, SeenOnTheLastCompleteCycleForTwoSeconds) {
   EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Tracking Sensitivity Test Finish!"});
 }
 
+// Seen while the receiver keeps its own pace, GSV every 5 s on the fives: no sentence for 2 s,
+// or no GSV for twice its interval, loses the satellite; a new reader takes the interval the
+// last one saw. A tick a second.
+TEST_F(SensitivityTest, SeenAtTheReceiversOwnPace) {
+  StartPtyReceiver(), OpenPort();
+  ASSERT_NO_FATAL_FAILURE(OpenGenerator());
+  form->CmbTrackDur->Text = "99";
+  const struct {
+    int silentFrom, gsvUntil, lostAt, newReaderAt;
+  } cases[] = {{99, 99, -1, -1}, {12, 99, 13, -1}, {99, 15, 25, -1}, {99, 15, 25, 15}};
+  for (const auto& c : cases) {
+    ASSERT_NO_FATAL_FAILURE(Start(form->BtnTestTrack));
+    const auto t0 = fakeNow.load() + 5s;
+    int lostAt = -1;
+    for (int t = 0; t <= 30 && lostAt < 0; ++t) {
+      fakeNow = t0 + t * 1s;
+      const bool gsv = t % 5 == 0 && t <= c.gsvUntil;
+      if (t == c.newReaderAt) form->StopReader(), form->StartReader();
+      if (t < c.silentFrom) {
+        ASSERT_TRUE(Deliver(gsv ? Sentence("GPGSV,1,1,01,14,40,083,45") : ""));
+      }
+      if (Tick(), !TakeMessages().empty()) lostAt = t;
+    }
+    EXPECT_EQ(lostAt, c.lostAt) << c.silentFrom << " " << c.gsvUntil;
+    form->BtnTestStop->Click();
+  }
+}
+
 TEST_F(SensitivityTest, TrackingEndsAtTheFloor) {
   StartPtyReceiver();
   OpenPort();
