@@ -185,6 +185,35 @@ TEST_F(SensitivityTest, SeenAtTheReceiversOwnPace) {
   }
 }
 
+// The generator's port goes away after it took -85 dBm: the test ends saying so, on that level.
+TEST_F(SensitivityTest, FailedGeneratorWriteEndsTheTest) {
+  StartPtyReceiver(), OpenPort();
+  form->CmbTrackDur->Text = "0";
+  using console::TMainForm;
+  const std::pair<platform::TButton * TMainForm::*, platform::TLabel * TMainForm::*> cases[] = {
+      {&TMainForm::BtnTestTrack, &TMainForm::LabelTrackResult},
+      {&TMainForm::BtnTestAcq, &TMainForm::LabelAcqResult}};
+  for (const auto& [button, label] : cases) {
+    ASSERT_NO_FATAL_FAILURE(OpenGenerator());
+    ASSERT_NO_FATAL_FAILURE(Start(form->*button));
+    generator->Stop();
+    std::vector<std::string> messages;
+    for (int i = 0; i < 14 && messages.empty(); ++i) {
+      ASSERT_NO_FATAL_FAILURE(ExpectSignal(45));
+      Tick(), messages = TakeMessages();
+    }
+    EXPECT_EQ(messages,
+              std::vector<std::string>{"Signal Generator Write Error!! Input/output error"});
+    EXPECT_EQ(std::string((form->*label)->Caption), "-125");
+    EXPECT_EQ(form->GenLevel, -85);
+    EXPECT_TRUE(form->BtnTestAll->Enabled && !form->BtnTestStop->Enabled);
+    form->BtnTestAll->Click();  // -85 dBm cannot be set: said, and nothing starts
+    EXPECT_EQ(TakeMessages().size(), 1u);
+    EXPECT_FALSE(form->Timer2->Enabled);
+    form->Btn101CloseClick(nullptr);
+  }
+}
+
 TEST_F(SensitivityTest, TrackingEndsAtTheFloor) {
   StartPtyReceiver();
   OpenPort();
