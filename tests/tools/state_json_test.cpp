@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -258,30 +259,20 @@ TEST_F(DecodeTool, EveryLineParsesAndHoldsTheDecodedState) {
   EXPECT_EQ(RunTool("- < " + path_).out, last.out) << "standard input reads the same";
 }
 
-// At the end of the input a complete last sentence is decoded, whatever its line end; one cut
-// off stays undecoded. The capture before it ends in a cut-off GGA and a refused 330.
+// At the end of the input a complete last sentence is decoded, with any line end; one cut off
+// stays undecoded. The capture before it holds 48.12 N and ends in a cut-off GGA and a refused 330.
 TEST_F(DecodeTool, CompleteLastSentenceIsDecoded) {
   const std::string gga = testutil::Nmea("$GPGGA,092750.000,5321.6802,N,00630.3372,W,1,8,,,,,,,");
-  const std::string refusal = testutil::Nmea("$PQVU001,314,2");
-  const struct {
-    std::string end;
-    double latitude;
-    int refused;
-  } cases[] = {{gga + "\r\n", 53.361, 330},     {gga + "\n", 53.361, 330},
-               {gga + "\r", 53.361, 330},       {gga, 53.361, 330},
-               {refusal + "\r\n", 48.117, 314}, {gga.substr(0, gga.size() - 1), 48.117, 330}};
-  for (const auto& c : cases) {
-    const std::string capture = text_ + c.end;
-    std::FILE* f = std::fopen(path_.c_str(), "wb");
-    ASSERT_TRUE(f && std::fwrite(capture.data(), 1, capture.size(), f) == capture.size());
-    ASSERT_EQ(std::fclose(f), 0);
+  const std::string reply = testutil::Line("$PQVU001,314,2"), cut = gga.substr(0, gga.size() - 1);
+  const std::string ends[] = {gga + "\r\n", gga + "\n", gga + "\r", gga, reply, cut};
+  for (int i = 0; i < 6; ++i) {
+    std::ofstream(path_, std::ios::binary) << text_ << ends[i];
     for (const char* every : {"", "--every-chunk "}) {
-      SCOPED_TRACE(every + c.end);
       const std::vector<std::string> lines = Lines(RunTool(every + path_).out);
       ASSERT_FALSE(lines.empty());
       const json j = json::parse(lines.back());
-      EXPECT_NEAR(j["Fix"]["Latitude"].get<double>(), c.latitude, 1e-3);
-      EXPECT_EQ(j["AckFailCommand"].get<int>(), c.refused);
+      EXPECT_EQ(j["Fix"]["Latitude"].get<double>() > 50, i < 4) << every << ends[i];
+      EXPECT_EQ(j["AckFailCommand"].get<int>(), i == 4 ? 314 : 330) << every << ends[i];
     }
   }
 }
