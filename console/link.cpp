@@ -15,6 +15,7 @@ void TMainForm::ClearForNewLink() {
   EmptyStatusBars();
   AckOkCommand = 0;
   socketError_ = {};
+  linkCycleInterval_.reset();
 }
 
 void TMainForm::ShowLinkedLook() {
@@ -64,6 +65,7 @@ void TMainForm::StopReader() {
   if (!ReaderThread) return;
   reader::TNMEAThread* r = ReaderThread;
   ReaderThread = nullptr;
+  if (const auto interval = r->Pace().cycleInterval) linkCycleInterval_ = interval;
   r->Terminate();
   r->WaitFor();
 }
@@ -243,8 +245,10 @@ void TMainForm::ClientSocket1Connect(platform::TClientSocket&) {
   BtnOpen->Enabled = false;
   ShowLinkedLook();
   UseSocket = true;
-  SendStartupQueries();
+  // Started before the queries, as on the COM port: started after them, it would skip their
+  // answers as bytes that waited before it.
   StartReader();
+  SendStartupQueries();
 }
 
 void TMainForm::ClientSocket1Disconnect(platform::TClientSocket& Sender) {

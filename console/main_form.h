@@ -200,7 +200,8 @@ class TMainForm : public platform::TForm, public reader::ReaderOwner, public det
   void RefreshSignalChart(reader::ReceiverState& s);
   void SendVersionQuery();
   void SendStartupQueries();
-  // Sends the generator's level; false when its port is closed.
+  // Sends the generator's level; false when its port is closed or the write failed (then
+  // generatorError_ holds the system error).
   bool SetGeneratorLevel(std::int32_t level);
   // Starts a new reader when none runs.
   void StartReader();
@@ -281,7 +282,10 @@ class TMainForm : public platform::TForm, public reader::ReaderOwner, public det
   int ShownFractionalFixInterval() const;
   void StartTest(std::uint8_t phase);
   int SeenSignal() const;
-  void LevelStep(int target, int signal);
+  // False when the generator did not take the new level; GenLevel then stays.
+  bool LevelStep(int target, int signal);
+  void ShowGeneratorError();
+  void EndOnGeneratorError();
   std::string TestResult() const;
   chart::TChartSeries* SignalBars() const;
   chart::TChartSeries* EphemerisBars() const;
@@ -292,6 +296,10 @@ class TMainForm : public platform::TForm, public reader::ReaderOwner, public det
 
   // The last level at which the receiver held or acquired the satellite in this phase.
   std::optional<std::int32_t> workedLevel_;
+  // The system error of the last failed level write; 0 after one that went out.
+  int generatorError_ = 0;
+  // The receiver's satellite cycle interval as the last reader of this link saw it.
+  std::optional<std::chrono::steady_clock::duration> linkCycleInterval_;
   struct TestNumbers {
     int sv = 0, degrade = 0, acqCnr = 0, acqTime = 0, trackCnr = 0, trackDur = 0;
   };

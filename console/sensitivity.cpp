@@ -1,8 +1,10 @@
 // Sensitivity tests with an RF signal generator on a second port: the console lowers the
 // generator's level while it watches the receiver's signal of the simulated satellite.
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <system_error>
 
 #include "console/main_form.h"
 #include "console/number_format.h"
@@ -15,9 +17,13 @@ namespace {
 constexpr std::int32_t kStartLevel = -85;
 constexpr std::int32_t kFloorLevel = -145;
 
-void WriteGenerator(HANDLE h, const std::string& text) {
+// The system error of a write that did not reach the generator whole; 0 when it did.
+int WriteGenerator(HANDLE h, const std::string& text) {
   DWORD written = 0;
-  WriteFile(h, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+  const auto n = static_cast<DWORD>(text.size());
+  if (WriteFile(h, text.data(), n, &written, nullptr) && written == n) return 0;
+  const int error = platform::LastSystemError();
+  return error != 0 ? error : EIO;
 }
 
 }  // namespace
@@ -62,10 +68,26 @@ void TMainForm::Btn101CloseClick(TObject*) {
 }
 
 bool TMainForm::SetGeneratorLevel(std::int32_t level) {
+  generatorError_ = 0;
   if (!GeneratorHandle) return false;
-  WriteGenerator(GeneratorHandle, "MAIN:RFLVL " + std::to_string(level) + "\r\n");
+  generatorError_ = WriteGenerator(GeneratorHandle, "MAIN:RFLVL " + std::to_string(level) + "\r\n");
+  if (generatorError_) return false;
   platform::Sleep(400);
   return true;
+}
+
+void TMainForm::ShowGeneratorError() {
+  platform::ShowMessage("Signal Generator Write Error!! " +
+                        std::system_category().message(generatorError_));
+}
+
+// The generator did not take a level: the result stands on the levels it took.
+void TMainForm::EndOnGeneratorError() {
+  Timer2->Enabled = false;
+  (TestPhase == 1 ? LabelAcqResult : LabelTrackResult)->Caption = TestResult();
+  EnableTestControls();
+  BtnTestStop->Enabled = false;
+  ShowGeneratorError();
 }
 
 void TMainForm::StartTest(std::uint8_t phase) {
@@ -79,7 +101,10 @@ void TMainForm::StartTest(std::uint8_t phase) {
   numbers.acqTime = StrToInt(CmbAcqTime->Text);
   numbers.trackCnr = StrToInt(CmbTrackCNR->Text);
   numbers.trackDur = StrToInt(CmbTrackDur->Text);
-  if (!SetGeneratorLevel(kStartLevel)) return;
+  if (!SetGeneratorLevel(kStartLevel)) {
+    if (generatorError_) ShowGeneratorError();
+    return;
+  }
   testNumbers_ = numbers;
   DisableTestControls();
   TestPhase = phase;
@@ -108,25 +133,35 @@ void TMainForm::BtnTestStopClick(TObject*) {
 }
 
 int TMainForm::SeenSignal() const {
-  // Seen on the last complete satellite cycle: the table between a cycle's first and last
-  // message lacks satellites the receiver still reports. No reader, or a receiver with no
-  // complete cycle for 2 s, holds nothing.
+  // Seen on the last complete satellite cycle (the table between a cycle's first and last
+  // message lacks satellites the receiver still reports) while the receiver keeps its own pace:
+  // no reader, a receiver silent for 2 s, or a cycle overdue by twice the receiver's own cycle
+  // interval, holds nothing. Until a reader has seen two cycles, the link's last interval
+  // stands in, or else the slowest the Setup page sets: GSV every 10th fix at 1 Hz.
+  using namespace std::chrono_literals;
   if (!ReaderThread) return 0;
-  const auto cycleAt = ReaderThread->LastCycleAt();
-  if (!cycleAt || Now() - *cycleAt >= std::chrono::seconds(2)) return 0;
+  const reader::ReceiverPace pace = ReaderThread->Pace();
+  const auto now = Now();
+  if (!pace.lastCycle || !pace.lastSentence || now - *pace.lastSentence >= 2s) return 0;
+  const auto interval = pace.cycleInterval.value_or(linkCycleInterval_.value_or(10s));
+  if (now - *pace.lastCycle >= std::max<std::chrono::steady_clock::duration>(2s, 2 * interval))
+    return 0;
   for (const reader::SatelliteSignal& s : ReaderThread->Signals())
     if (s.Prn == testNumbers_.sv && s.Snr > 0) return s.Snr;
   return 0;
 }
 
-void TMainForm::LevelStep(int target, int signal) {
+bool TMainForm::LevelStep(int target, int signal) {
   int d = signal - target;
+  std::int32_t level = GenLevel;
   if (d < 2)
-    GenLevel -= 1;
+    level -= 1;
   else
-    GenLevel -= static_cast<std::int32_t>(std::trunc(d * 0.5));
-  GenLevel = std::max(GenLevel, kFloorLevel);
-  SetGeneratorLevel(GenLevel);
+    level -= static_cast<std::int32_t>(std::trunc(d * 0.5));
+  level = std::max(level, kFloorLevel);
+  if (!SetGeneratorLevel(level)) return false;
+  GenLevel = level;
+  return true;
 }
 
 // The level reached when the test ends did not work (lost, timed out) or was never tried
@@ -143,7 +178,7 @@ void TMainForm::Timer2Timer(TObject*) {
       workedLevel_ = GenLevel;  // held for the whole duration
       TestTick = 0;
       if (GenLevel >= -144) {
-        LevelStep(testNumbers_.trackCnr, signal);
+        if (!LevelStep(testNumbers_.trackCnr, signal)) return EndOnGeneratorError();
         TestTick += 1;
         return;
       }
@@ -166,6 +201,8 @@ void TMainForm::Timer2Timer(TObject*) {
       LabelAcqResult->Caption = "?";
       TestPhase = 1;
       TestTick = 0;
+    } else if (generatorError_) {
+      return EndOnGeneratorError();
     }
     TestTick += 1;
     return;
@@ -198,7 +235,7 @@ void TMainForm::Timer2Timer(TObject*) {
       workedLevel_ = GenLevel;  // acquired
       if (GenLevel < -144) return finish();
       TestTick = -1;
-      LevelStep(testNumbers_.acqCnr, signal);
+      if (!LevelStep(testNumbers_.acqCnr, signal)) return EndOnGeneratorError();
     }
   } else {
     AcqSeenCount = 0;

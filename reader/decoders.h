@@ -51,6 +51,9 @@ void MarkUsedSatellites(ReceiverState& s);
 // The read loop's turns without the display steps: framing, dispatch, marking. A chunk of any
 // length is taken in read-sized turns.
 void ProcessChunk(ReceiverState& s, const char* chunk, std::size_t n, DecoderHooks& hooks);
+// At the end of the input no later sentence start comes: decodes the sentence held back for
+// one, as that start would. One cut off by the end fails its checksum and stays undecoded.
+void DecodeHeldSentence(ReceiverState& s, DecoderHooks& hooks);
 
 // The decoders take one line (no CR or LF) whose checksum has passed: they do not test it again.
 void DecodeGLL(ReceiverState& s, const char* line);

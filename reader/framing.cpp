@@ -75,6 +75,7 @@ bool StartsWith(const char* line, std::size_t len, const char* prefix, std::size
 bool DispatchLine(ReceiverState& s, const char* line, std::size_t len, DecoderHooks& hooks) {
   if (StartsWith(line, len, "$PQVU", 5)) {
     if (!ChecksumOk(line, len)) return false;
+    ++s.GoodLines;
     if (StartsWith(line, len, "$PQVUCHN", 8))
       DecodeChannelStatus(s, line);
     else if (StartsWith(line, len, "$PQVUEPH", 8))
@@ -95,6 +96,7 @@ bool DispatchLine(ReceiverState& s, const char* line, std::size_t len, DecoderHo
   for (const auto& t : kTypes) {
     if (std::memcmp(line + 3, t.type, 3) != 0) continue;
     if (!ChecksumOk(line, len)) return false;
+    ++s.GoodLines;
     const std::uint32_t cycles = s.SatCycles;
     t.decode(s, line);
     if (s.SatCycles != cycles) hooks.SatellitesComplete(s);
@@ -162,6 +164,16 @@ void ProcessChunk(ReceiverState& s, const char* chunk, std::size_t n, DecoderHoo
     chunk += take;
     n -= take;
   } while (n > 0);
+}
+
+void DecodeHeldSentence(ReceiverState& s, DecoderHooks& hooks) {
+  const std::size_t carry = std::strlen(s.CarryBuffer);
+  // A carry this long the next start would throw away.
+  if (carry > static_cast<std::size_t>(kCarryLimit)) s.CarryBuffer[0] = '\0';
+  std::memcpy(s.SentenceBuffer, s.CarryBuffer, std::strlen(s.CarryBuffer) + 1);
+  std::memset(s.CarryBuffer, 0, carry);
+  DispatchSentences(s, hooks);
+  MarkUsedSatellites(s);
 }
 
 }  // namespace reader

@@ -13,8 +13,12 @@ namespace reader {
 TNMEAThread::TNMEAThread(bool CreateSuspended, ReaderOwner& owner)
     : TThread(CreateSuspended), owner_(owner) {
   owner_.PowerTestAcked = false;
-  if (HANDLE h = owner_.ComHandle.load()) {
-    // The bytes that waited while no reader ran are the stream a running log must hold.
+  // What waited while no reader ran belongs to the state before: a running log must hold it,
+  // the new state never sees it. The socket is read for it, as the port is without a log.
+  if (owner_.UseSocket.load()) {
+    if (platform::TClientSocket* socket = owner_.ClientSocket())
+      SkipWaitingBytes([socket](char* buf, int n) { return socket->ReceiveWaiting(buf, n); });
+  } else if (HANDLE h = owner_.ComHandle.load()) {
     if (owner_.LogFile.IsOpen())
       LogWaitingBytes(h);
     else
@@ -28,16 +32,20 @@ void TNMEAThread::LogWaitingBytes(HANDLE port) {
   COMMTIMEOUTS atOnce{};
   atOnce.ReadIntervalTimeout = MAXDWORD;  // a read returns at once with what is there
   SetCommTimeouts(port, &atOnce);
-  char buf[4096];
-  DWORD got = 0;
-  // Bounded: whatever a fast line adds meanwhile is the new reader's to read.
-  for (int i = 0; i < 16 && ReadFile(port, buf, sizeof buf, &got, nullptr) && got > 0; ++i) {
-    if (const int error = owner_.LogFile.Write(buf, got)) {
-      owner_.LogWriteFailed(error);
-      break;
-    }
-  }
+  SkipWaitingBytes([port](char* buf, int n) {
+    DWORD got = 0;
+    return ReadFile(port, buf, static_cast<DWORD>(n), &got, nullptr) ? static_cast<int>(got) : 0;
+  });
   SetCommTimeouts(port, &kept);
+}
+
+void TNMEAThread::SkipWaitingBytes(const std::function<int(char*, int)>& read) {
+  char buf[4096];
+  // Bounded: whatever a fast line adds meanwhile is the new reader's to read.
+  for (int i = 0, got = 0; i < 16 && (got = read(buf, sizeof buf)) > 0; ++i) {
+    if (const int error = owner_.LogFile.Write(buf, static_cast<std::size_t>(got)))
+      owner_.LogWriteFailed(error);
+  }
 }
 
 std::optional<TNMEAThread::TimePoint> TNMEAThread::FirstFixAt() const {
@@ -50,16 +58,26 @@ SatelliteSnapshot TNMEAThread::Signals() const {
   return signals_;
 }
 
-std::optional<TNMEAThread::TimePoint> TNMEAThread::LastCycleAt() const {
+ReceiverPace TNMEAThread::Pace() const {
   std::lock_guard<std::mutex> lock(signalsMutex_);
-  return cycleAt_;
+  return pace_;
 }
 
 void TNMEAThread::SatellitesComplete(const ReceiverState& s) {
   const TimePoint now = owner_.Now();
   std::lock_guard<std::mutex> lock(signalsMutex_);
   for (int i = 0; i < kMaxSatellites; ++i) signals_[i] = {s.Satellites[i].Prn, s.Satellites[i].Snr};
-  cycleAt_ = now;
+  if (pace_.lastCycle) pace_.cycleInterval = now - *pace_.lastCycle;
+  pace_.lastCycle = pace_.lastSentence = now;
+  linesHeard_ = s.GoodLines;
+}
+
+void TNMEAThread::StampHeard() {
+  if (GoodLines == linesHeard_) return;
+  linesHeard_ = GoodLines;
+  const TimePoint now = owner_.Now();
+  std::lock_guard<std::mutex> lock(signalsMutex_);
+  pace_.lastSentence = now;
 }
 
 int TNMEAThread::ReadChunk(char* buf, int count) {
@@ -93,6 +111,7 @@ void TNMEAThread::Publish() {
     firstFixKnown_.store(true, std::memory_order_release);
   }
   fixDimension_.store(Fix.Dimension, std::memory_order_release);
+  StampHeard();
 }
 
 std::function<void()> TNMEAThread::TakeRawStep() {
@@ -150,6 +169,7 @@ void TNMEAThread::Acknowledged(std::int32_t command, bool ok) {
 }
 
 void TNMEAThread::Reply(ReplyStep step) {
+  StampHeard();
   using R = ReaderOwner;
   static constexpr void (R::*steps[])(const ReceiverState&) = {
       &R::ShowFixRate,   &R::ShowDgpsSbas,        &R::ShowDgpsRtcm,      &R::ShowDgpsNone,

@@ -23,6 +23,13 @@ struct SatelliteSignal {
 };
 using SatelliteSnapshot = std::array<SatelliteSignal, kMaxSatellites>;
 
+// When the receiver was last heard and how its satellite cycles come, by the owner's clock.
+struct ReceiverPace {
+  std::optional<std::chrono::steady_clock::time_point> lastSentence;  // checksum passed
+  std::optional<std::chrono::steady_clock::time_point> lastCycle;     // complete GSV cycle
+  std::optional<std::chrono::steady_clock::duration> cycleInterval;   // between the last two
+};
+
 class TNMEAThread : public platform::TThread, public ReceiverState, private DecoderHooks {
  public:
   // Made with platform::NewThread<TNMEAThread>(false, owner); the owner outlives the thread.
@@ -34,10 +41,9 @@ class TNMEAThread : public platform::TThread, public ReceiverState, private Deco
   std::uint8_t FixDimension() const { return fixDimension_.load(std::memory_order_acquire); }
   // When the first fix was decoded, by the owner's clock; nothing before it.
   std::optional<TimePoint> FirstFixAt() const;
-  // Prn and Snr of the last complete satellites-in-view cycle (all 0 before the first), and
-  // when it was completed, by the owner's clock (nothing before the first).
+  // Prn and Snr of the last complete satellites-in-view cycle (all 0 before the first).
   SatelliteSnapshot Signals() const;
-  std::optional<TimePoint> LastCycleAt() const;
+  ReceiverPace Pace() const;
 
  protected:
   void Execute() override;
@@ -45,8 +51,12 @@ class TNMEAThread : public platform::TThread, public ReceiverState, private Deco
  private:
   // Drains what waited in the port into the raw log; the new state never sees it.
   void LogWaitingBytes(HANDLE port);
+  // Reads what waits, by read, into the raw log when one is open; the new state never sees it.
+  void SkipWaitingBytes(const std::function<int(char*, int)>& read);
   int ReadChunk(char* buf, int count);
   void Publish();
+  // Notes when the receiver was last heard; before any hand-over of what it sent.
+  void StampHeard();
   void Step(void (ReaderOwner::*step)(const ReceiverState&));
   // The raw step, when it is still due, for the next hand-over.
   std::function<void()> TakeRawStep();
@@ -71,7 +81,8 @@ class TNMEAThread : public platform::TThread, public ReceiverState, private Deco
   std::atomic<bool> firstFixKnown_{false};
   mutable std::mutex signalsMutex_;
   SatelliteSnapshot signals_{};
-  std::optional<TimePoint> cycleAt_;
+  ReceiverPace pace_;
+  std::uint32_t linesHeard_ = 0;  // GoodLines when the last sentence was stamped
 };
 
 }  // namespace reader

@@ -24,6 +24,7 @@ void ReceiverState::Reset() {
   std::memset(static_cast<void*>(Satellites), 0, sizeof Satellites);
   std::memset(&MarkedFrom, 0, sizeof MarkedFrom);
   SatCycles = 0;
+  GoodLines = 0;
   AfterGsa = 0;
 }
 

@@ -78,6 +78,7 @@ struct ReceiverState {
   SatelliteInfo Satellites[kMaxSatellites];
   UsedMarkInputs MarkedFrom;  // kept by MarkUsedSatellites
   std::uint32_t SatCycles;    // satellites-in-view cycles decoded to their last message
+  std::uint32_t GoodLines;    // lines of a decoded type whose checksum passed
   std::uint8_t AfterGsa;      // the line dispatched last was a GSA
 
   ReceiverState() { Reset(); }

@@ -1,5 +1,6 @@
 // Feeds a capture through the reader's framing and dispatch in 100-byte chunks, as the read
-// loop does, and prints the receiver state as JSON: one line at the end, or one per chunk.
+// loop does, and prints the receiver state as JSON: one line at the end, or one per chunk. At
+// the end the sentence the reader holds back for the next start is decoded too.
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -14,6 +15,14 @@ struct Acks : reader::DecoderHooks {
   std::int32_t ok = 0, fail = 0;
   void Acknowledged(std::int32_t c, bool success) override { (success ? ok : fail) = c; }
 };
+
+// Whether the input has ended cleanly: nothing after the chunk read last.
+bool AtEnd(std::FILE* in) {
+  const int c = std::getc(in);
+  if (c == EOF) return !std::ferror(in);
+  std::ungetc(c, in);
+  return false;
+}
 
 int Usage() {
   std::fprintf(stderr, "usage: korvane-nmea-decode [--every-chunk] [FILE]\n");
@@ -46,12 +55,18 @@ int main(int argc, char** argv) {
   std::size_t n;
   while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) {
     reader::ProcessChunk(*state, buf, n, acks);
-    if (every) std::puts(decode::StateToJson(*state, acks.ok, acks.fail).c_str());
+    if (!every) continue;
+    // The last line holds the state at the end of the input.
+    if (AtEnd(in)) reader::DecodeHeldSentence(*state, acks);
+    std::puts(decode::StateToJson(*state, acks.ok, acks.fail).c_str());
   }
   // A capture that could not be read whole, or output that did not reach its file, is a failure.
   const bool readFailed = std::ferror(in);
   if (readFailed) std::perror(path ? path : "standard input");
-  if (!every && !readFailed) std::puts(decode::StateToJson(*state, acks.ok, acks.fail).c_str());
+  if (!every && !readFailed) {
+    reader::DecodeHeldSentence(*state, acks);
+    std::puts(decode::StateToJson(*state, acks.ok, acks.fail).c_str());
+  }
   if (in != stdin) std::fclose(in);
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::perror("standard output");

@@ -281,6 +281,17 @@ int TClientSocket::ReceiveBuf(void* buf, int count) {
   return 0;
 }
 
+int TClientSocket::ReceiveWaiting(void* buf, int count) {
+  std::shared_ptr<Conn> c;
+  {
+    std::lock_guard lk(mutex_);
+    c = conn_;
+  }
+  if (!c || c->ended.load() || !buf || count <= 0) return 0;
+  const ssize_t n = recv(c->fd, buf, static_cast<size_t>(count), MSG_DONTWAIT);
+  return n > 0 ? static_cast<int>(n) : 0;
+}
+
 int TClientSocket::SendBuf(const void* buf, int count) {
   std::shared_ptr<Conn> c;
   {

@@ -43,6 +43,9 @@ class TClientSocket {
   // time a connection is found closed by the peer or broken, OnDisconnect is posted once and
   // the socket becomes inactive; further calls wait for the calling thread's stop (no spin).
   int ReceiveBuf(void* buf, int count);
+  // What has arrived already, up to count bytes, without waiting: 0 when nothing waits or the
+  // socket is inactive. An end of the connection is left for ReceiveBuf to find.
+  int ReceiveWaiting(void* buf, int count);
 
   // Sends every byte, or as many as go within 100 ms. Returns the number sent; -1 when inactive.
   // When fewer than count went, errno tells why (ENOTCONN when inactive, ETIMEDOUT when the

@@ -108,10 +108,10 @@ TEST_P(RawLogOverLinks, HoldsExactlyWhatTheReceiverSentMeanwhile) {
   EXPECT_EQ(boxes[0].FileName, "Korvane.nma");
   EXPECT_EQ(boxes[0].Filter, "NMEA Files|*.nma|Text Files|*.txt|All Files|*.*");
 
-  // Nothing more once stopped.
-  link->SendRaw(Sentence("PQVU590,3") + Release());
-  Pump(200);
+  // Nothing more once stopped; what waited for the new reader was logged, not decoded.
+  ASSERT_TRUE(Deliver(""));
   EXPECT_EQ(Visible(Contents(path)), Visible(sent));
+  EXPECT_EQ(form->ReaderThread->FixDimension(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, RawLogOverLinks, ::testing::Values(LinkKind::Com, LinkKind::Tcp),

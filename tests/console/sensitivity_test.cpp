@@ -149,8 +149,10 @@ TEST_F(SensitivityTest, TrackOnlyStepsOneDbNearTheTargetUntilLost) {
   EXPECT_EQ(generator->Received(), Levels({-85, -86, -87, -88}));
 }
 
-// Seen on the last complete cycle, for 2 s: a new cycle's first message without it is no loss.
-TEST_F(SensitivityTest, SeenOnTheLastCompleteCycleForTwoSeconds) {
+// Seen on the last complete cycle while the receiver keeps its own pace: a new cycle's first
+// message without it is no loss; no sentence for 2 s, or no GSV for twice its interval (GSV every
+// 5 s, on the fives), is; a new reader takes the link's last interval.
+TEST_F(SensitivityTest, SeenOnTheLastCompleteCycleAtTheReceiversPace) {
   StartPtyReceiver(), OpenPort();
   ASSERT_NO_FATAL_FAILURE(OpenGenerator());
   ASSERT_NO_FATAL_FAILURE(Start(form->BtnTestTrack));
@@ -158,6 +160,41 @@ TEST_F(SensitivityTest, SeenOnTheLastCompleteCycleForTwoSeconds) {
   ASSERT_TRUE(Deliver(Sentence("GPGSV,3,1,09,01,40,083,41")));
   for (const auto after : {0ms, 1999ms, 1ms}) fakeNow = fakeNow.load() + after, Tick();
   EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Tracking Sensitivity Test Finish!"});
+  form->CmbTrackDur->Text = "99";
+  // Silent from, GSV until, a new reader at (seconds, a tick each), lost at.
+  const int cases[][4] = {{99, 99, -1, -1}, {12, 99, -1, 13}, {99, 15, -1, 25}, {99, 15, 15, 25}};
+  for (const auto& [silentFrom, gsvUntil, newReaderAt, lostAt] : cases) {
+    ASSERT_NO_FATAL_FAILURE(Start(form->BtnTestTrack));
+    const auto t0 = fakeNow.load() + 5s;
+    int lost = -1;
+    for (int t = 0; t <= 30 && lost < 0; ++t) {
+      fakeNow = t0 + t * 1s;
+      if (t == newReaderAt) form->StopReader(), form->StartReader();
+      const bool gsv = t % 5 == 0 && t <= gsvUntil;
+      if (t < silentFrom && !Deliver(gsv ? Sentence("GPGSV,1,1,01,14,40,083,45") : "")) FAIL();
+      if (Tick(), !TakeMessages().empty()) lost = t;
+    }
+    EXPECT_EQ(lost, lostAt) << silentFrom << " " << gsvUntil << " " << newReaderAt;
+    form->BtnTestStop->Click();
+  }
+}
+
+// The generator's port goes away after it took -85 dBm: the test ends saying so, on that level;
+// a start then says so too, and nothing starts.
+TEST_F(SensitivityTest, FailedGeneratorWriteEndsTheTest) {
+  StartPtyReceiver(), OpenPort();
+  ASSERT_NO_FATAL_FAILURE(OpenGenerator());
+  form->CmbTrackDur->Text = "0";
+  ASSERT_NO_FATAL_FAILURE(Start(form->BtnTestTrack));
+  ASSERT_NO_FATAL_FAILURE(ExpectSignal(45));
+  generator->Stop();
+  Tick(), Tick();  // held: the step to -100 dBm
+  EXPECT_EQ(TakeMessages(),
+            std::vector<std::string>{"Signal Generator Write Error!! Input/output error"});
+  EXPECT_EQ(std::string(form->LabelTrackResult->Caption) + " " + std::to_string(form->GenLevel),
+            "-125 -85");
+  form->BtnTestAll->Click();
+  EXPECT_TRUE(TakeMessages().size() == 1 && !form->Timer2->Enabled && !form->BtnTestStop->Enabled);
 }
 
 TEST_F(SensitivityTest, TrackingEndsAtTheFloor) {

@@ -383,7 +383,13 @@ TEST_F(CommandTest, TimeToFirstFixAfterARestart) {
   EXPECT_EQ(Panel(form->StatusBar1, 1), "4.0 sec(s)");
   // A fix 1.12 s after the restart sentence, before the first tick.
   ASSERT_TRUE(Deliver(""));  // the last epoch read to its end
-  form->BtnHot->Click(), at(5.62);
+  // An epoch with its fix waits when the restart goes out: no fix of it counts.
+  const std::size_t before = link->Sent().size();
+  form->StopReader();
+  ASSERT_TRUE(link->WaitSent(before + link->EmitCycleNow().size(), std::chrono::seconds(2)));
+  form->BtnHot->Click();
+  EXPECT_TRUE(Deliver("") && form->ReaderThread->FixDimension() == 0);
+  at(5.62);
   for (int i = 0; i < 2; ++i) link->EmitCycleNow();  // the second has the fix
   ASSERT_TRUE(Deliver(""));
   form->Timer1Timer(nullptr);

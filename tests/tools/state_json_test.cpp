@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -256,6 +257,24 @@ TEST_F(DecodeTool, EveryLineParsesAndHoldsTheDecodedState) {
   EXPECT_EQ(j["Firmware"]["Customer"], "Kund\xC3\xA9");
   EXPECT_EQ(j["Fix"]["Year"], 2002);
   EXPECT_EQ(RunTool("- < " + path_).out, last.out) << "standard input reads the same";
+}
+
+// At the end of the input a complete last sentence is decoded, with any line end; one cut off
+// stays undecoded. The capture before it holds 48.12 N and ends in a cut-off GGA and a refused 330.
+TEST_F(DecodeTool, CompleteLastSentenceIsDecoded) {
+  const std::string gga = testutil::Nmea("$GPGGA,092750.000,5321.6802,N,00630.3372,W,1,8,,,,,,,");
+  const std::string reply = testutil::Line("$PQVU001,314,2"), cut = gga.substr(0, gga.size() - 1);
+  const std::string ends[] = {gga + "\r\n", gga + "\n", gga + "\r", gga, reply, cut};
+  for (int i = 0; i < 6; ++i) {
+    std::ofstream(path_, std::ios::binary) << text_ << ends[i];
+    for (const char* every : {"", "--every-chunk "}) {
+      const std::vector<std::string> lines = Lines(RunTool(every + path_).out);
+      ASSERT_FALSE(lines.empty());
+      const json j = json::parse(lines.back());
+      EXPECT_EQ(j["Fix"]["Latitude"].get<double>() > 50, i < 4) << every << ends[i];
+      EXPECT_EQ(j["AckFailCommand"].get<int>(), i == 4 ? 314 : 330) << every << ends[i];
+    }
+  }
 }
 
 TEST_F(DecodeTool, FailuresExitNonZero) {
