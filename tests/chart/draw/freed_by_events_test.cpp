@@ -17,7 +17,7 @@ namespace {
 
 using chart::TChartSeries;
 
-// Three series of a kind (b stacked bars, h horizontal bars, l lines with pointers, f fast lines,
+// Three series of a kind (b bars, h horizontal bars, l lines with pointers, f fast lines,
 // p pies) with marks, the victim the legend's. An event of series `on` frees the victim the first
 // time it goes off. The chart paints twice and takes a press on the last series left: then it
 // holds two series, and neither the legend nor OnClickSeries has the victim.
@@ -27,7 +27,7 @@ TEST_F(EngineTest, SeriesFreedByEventsLeaveTheChartWhole) {
   const std::tuple<const char*, char, bool, int, int, char> cases[] = {
       {"stack: the first's after-draw frees the second", 'b', false, 0, 1, 'A'},
       {"stack: the second's after-draw frees the last", 'b', false, 1, 2, 'A'},
-      {"3D: the first's after-draw frees the second", 'b', true, 0, 1, 'A'},
+      {"3D: the first's after-draw frees itself", 'b', true, 0, 0, 'A'},
       {"bars: before-draw", 'b', false, 1, 1, 'B'},
       {"pie: before-draw", 'p', false, 2, 2, 'B'},
       {"pie: mark text", 'p', false, 0, 0, 'M'},
@@ -49,7 +49,9 @@ TEST_F(EngineTest, SeriesFreedByEventsLeaveTheChartWhole) {
                       : kind == 'f' ? new chart::TFastLineSeries(nullptr)
                       : kind == 'l' ? static_cast<TChartSeries*>(new chart::TLineSeries(nullptr))
                                     : new chart::TBarSeries(nullptr));
-      if (auto* b = dynamic_cast<chart::TCustomBarSeries*>(t)) b->SetMultiBar(chart::mbStacked);
+      // Stacked on a flat chart; in 3D side by side, in one Z order.
+      if (auto* b = dynamic_cast<chart::TCustomBarSeries*>(t); b && !is3D)
+        b->SetMultiBar(chart::mbStacked);
       if (auto* l = dynamic_cast<chart::TCustomSeries*>(t)) l->GetPointer()->SetVisible(true);
       t->Marks()->SetVisible(true);
       for (double v : {3.0, 5.0, 4.0}) t->Add(v + i);
