@@ -120,10 +120,10 @@ void TCustomAxisPanel::InternalDraw(const TRect& rect) {
   if (!fullRotation) PanelPaint(r);
   BroadcastToolEvent(cteBeforeDraw);
   DoOnBeforeDrawChart();
-  for (size_t i = 0; i < SeriesList().Items().size(); ++i) {
-    TChartSeries* s = SeriesList().Items()[i];
-    if (s->GetActive()) s->DoBeforeDrawChart();
-  }
+  // Over a copy of the list: a series' add events (a pie's other slice) may free it.
+  const std::vector<TChartSeries*> series = SeriesList().Items();
+  for (TChartSeries* s : series)
+    if (!Gone(*this, s) && s->GetActive()) s->DoBeforeDrawChart();
   LabelsArea = rect;
   if (!fullRotation) DrawTitlesAndLegend(true);
   CalcZOrder();

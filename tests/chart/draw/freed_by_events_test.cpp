@@ -23,7 +23,8 @@ using chart::TChartSeries;
 // holds two series, and neither the legend nor OnClickSeries has the victim.
 TEST_F(EngineTest, SeriesFreedByEventsLeaveTheChartWhole) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  // The event: A after-draw, B before-draw, M mark text, S bar or pointer style, C click.
+  // The event: A after-draw, B before-draw, M mark text, S bar or pointer style, C click, O
+  // after-add (of a pie's other slice, below 30 %).
   const std::tuple<const char*, char, bool, int, int, char> cases[] = {
       {"stack: the first's after-draw frees the second", 'b', false, 0, 1, 'A'},
       {"stack: the second's after-draw frees the last", 'b', false, 1, 2, 'A'},
@@ -31,6 +32,7 @@ TEST_F(EngineTest, SeriesFreedByEventsLeaveTheChartWhole) {
       {"bars: before-draw", 'b', false, 1, 1, 'B'},
       {"pie: before-draw", 'p', false, 2, 2, 'B'},
       {"pie: mark text", 'p', false, 0, 0, 'M'},
+      {"pie: its other slice's after-add", 'p', false, 1, 1, 'O'},
       {"horizontal bars: mark text", 'h', false, 2, 2, 'M'},
       {"lines: mark text", 'l', false, 1, 1, 'M'},
       {"fast lines: mark text", 'f', false, 0, 0, 'M'},
@@ -53,6 +55,8 @@ TEST_F(EngineTest, SeriesFreedByEventsLeaveTheChartWhole) {
       if (auto* b = dynamic_cast<chart::TCustomBarSeries*>(t); b && !is3D)
         b->SetMultiBar(chart::mbStacked);
       if (auto* l = dynamic_cast<chart::TCustomSeries*>(t)) l->GetPointer()->SetVisible(true);
+      if (auto* p = dynamic_cast<chart::TPieSeries*>(t))
+        p->GetOtherSlice()->SetStyle(chart::poBelowPercent), p->GetOtherSlice()->SetValue(30);
       t->Marks()->SetVisible(true);
       for (double v : {3.0, 5.0, 4.0}) t->Add(v + i);
       s.push_back(t);
@@ -69,14 +73,18 @@ TEST_F(EngineTest, SeriesFreedByEventsLeaveTheChartWhole) {
     if (event == 'S' && line)
       line->OnGetPointerStyle = [&](auto...) { return kill(), chart::psRectangle; };
     if (event == 'C') s[on]->OnClick = kill;
+    if (event == 'O') s[on]->OnAfterAdd = kill;
     c.OnClickSeries = [&](auto*, TChartSeries* t, auto...) {
       handed += !c.SeriesList().Contains(t);
     };
-    c.Repaint(), c.Repaint();
+    c.Repaint();
+    const platform::TRect first = c.ChartRect;  // pies leave the rectangle whole
+    c.Repaint();
     TChartSeries* last = c.GetSeries(c.SeriesCount() - 1);
     const int x = last->CalcXPos(1) + 1, y = last->CalcYPos(1) + 1;
     c.PerformMouseDown(platform::mbLeft, {}, x, y), c.PerformMouseUp(platform::mbLeft, {}, x, y);
-    const bool whole = c.SeriesCount() == 2 && !c.Legend()->GetSeries() && !handed;
+    const bool whole = c.SeriesCount() == 2 && !c.Legend()->GetSeries() && !handed &&
+                       (kind != 'p' || first == c.ChartRect);
     std::exit(fired && whole ? 0 : 2);
   };
   for (const auto& [name, kind, is3D, on, victim, event] : cases) {
