@@ -59,7 +59,7 @@ TChartClickedPart TCustomChart::CalcNeedClickedPart(TPoint p, bool needEvents) {
     if (!s->GetActive()) continue;
     if (needEvents && !s->RaiseClicked() && !OnClickSeries) continue;
     r.PointIndex = s->Clicked(p.X, p.Y);
-    // A pointer's click event may have freed the series.
+    // The hit test's events (a pointer's click, a bar's style) may have freed the series.
     if (!SeriesList().Contains(s)) {
       r.PointIndex = -1;
       continue;
