@@ -1,7 +1,8 @@
 // Series freed by their own or another series' events while the chart paints or takes a press.
 // Each row runs in a child process, so that a crash fails that row alone.
+#include <cctype>
 #include <cstdlib>
-#include <tuple>
+#include <string>
 #include <vector>
 
 #include "chart/component/chart.h"
@@ -17,32 +18,22 @@ namespace {
 
 using chart::TChartSeries;
 
-// Three series of a kind (b bars, h horizontal bars, l lines with pointers, f fast lines,
-// p pies) with marks, the victim the legend's. An event of series `on` frees the victim the first
-// time it goes off. The chart paints twice and takes a press on the last series left: then it
-// holds two series, and neither the legend nor OnClickSeries has the victim.
+// A case is a kind of series, an event, and two indexes into three such series with marks: the
+// first time the event of the one goes off, it frees the other (the legend's series). The chart
+// paints twice and takes a press on the last series left: then it holds two series, neither the
+// legend nor OnClickSeries has the freed one, and pies left the chart rectangle whole.
+// Kinds: b bars (stacked; B side by side in 3D), h horizontal bars, l lines with pointers, f fast
+// lines, p pies with an other slice below 30 %. Events: A after-draw, B before-draw, M mark text,
+// S bar or pointer style, C click, O after-add (the other slice's).
 TEST_F(EngineTest, SeriesFreedByEventsLeaveTheChartWhole) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  // The event: A after-draw, B before-draw, M mark text, S bar or pointer style, C click, O
-  // after-add (of a pie's other slice, below 30 %).
-  const std::tuple<const char*, char, bool, int, int, char> cases[] = {
-      {"stack: the first's after-draw frees the second", 'b', false, 0, 1, 'A'},
-      {"stack: the second's after-draw frees the last", 'b', false, 1, 2, 'A'},
-      {"3D: the first's after-draw frees itself", 'b', true, 0, 0, 'A'},
-      {"bars: before-draw", 'b', false, 1, 1, 'B'},
-      {"pie: before-draw", 'p', false, 2, 2, 'B'},
-      {"pie: mark text", 'p', false, 0, 0, 'M'},
-      {"pie: its other slice's after-add", 'p', false, 1, 1, 'O'},
-      {"horizontal bars: mark text", 'h', false, 2, 2, 'M'},
-      {"lines: mark text", 'l', false, 1, 1, 'M'},
-      {"fast lines: mark text", 'f', false, 0, 0, 'M'},
-      {"bars: bar style", 'b', false, 0, 0, 'S'},
-      {"lines: pointer style", 'l', false, 2, 2, 'S'},
-      {"bars: its own click", 'b', false, 2, 2, 'C'},
-  };
-  auto run = [](char kind, bool is3D, int on, int victim, char event) {
+  const std::string cases[] = {"bA01", "bA12", "BA00", "bB11", "pB22", "pM00", "pO11",
+                               "hM22", "lM11", "fM00", "bS00", "lS22", "bC22"};
+  auto run = [](const std::string& k) {
+    const char kind = static_cast<char>(std::tolower(k[0])), event = k[1];
+    const int on = k[2] - '0', victim = k[3] - '0';
     chart::TChart c(nullptr, platform::TPanelSurface::Headless);
-    c.SetBounds(0, 0, 400, 300), c.SetView3D(is3D);
+    c.SetBounds(0, 0, 400, 300), c.SetView3D(k[0] == 'B');
     std::vector<TChartSeries*> s;
     for (int i = 0; i < 3; ++i) {
       TChartSeries* t =
@@ -51,8 +42,7 @@ TEST_F(EngineTest, SeriesFreedByEventsLeaveTheChartWhole) {
                       : kind == 'f' ? new chart::TFastLineSeries(nullptr)
                       : kind == 'l' ? static_cast<TChartSeries*>(new chart::TLineSeries(nullptr))
                                     : new chart::TBarSeries(nullptr));
-      // Stacked on a flat chart; in 3D side by side, in one Z order.
-      if (auto* b = dynamic_cast<chart::TCustomBarSeries*>(t); b && !is3D)
+      if (auto* b = dynamic_cast<chart::TCustomBarSeries*>(t); b && k[0] == 'b')
         b->SetMultiBar(chart::mbStacked);
       if (auto* l = dynamic_cast<chart::TCustomSeries*>(t)) l->GetPointer()->SetVisible(true);
       if (auto* p = dynamic_cast<chart::TPieSeries*>(t))
@@ -78,7 +68,7 @@ TEST_F(EngineTest, SeriesFreedByEventsLeaveTheChartWhole) {
       handed += !c.SeriesList().Contains(t);
     };
     c.Repaint();
-    const platform::TRect first = c.ChartRect;  // pies leave the rectangle whole
+    const platform::TRect first = c.ChartRect;
     c.Repaint();
     TChartSeries* last = c.GetSeries(c.SeriesCount() - 1);
     const int x = last->CalcXPos(1) + 1, y = last->CalcYPos(1) + 1;
@@ -87,10 +77,7 @@ TEST_F(EngineTest, SeriesFreedByEventsLeaveTheChartWhole) {
                        (kind != 'p' || first == c.ChartRect);
     std::exit(fired && whole ? 0 : 2);
   };
-  for (const auto& [name, kind, is3D, on, victim, event] : cases) {
-    SCOPED_TRACE(name);
-    EXPECT_EXIT(run(kind, is3D, on, victim, event), testing::ExitedWithCode(0), "");
-  }
+  for (const std::string& k : cases) EXPECT_EXIT(run(k), testing::ExitedWithCode(0), "") << k;
 }
 
 }  // namespace
