@@ -23,6 +23,14 @@ bool HoldsAll(platform::TShiftState shift, platform::TShiftState keys) {
   return (shift.Bits() & keys.Bits()) == keys.Bits();
 }
 
+// Zoom, pan and wheel move only the axes an active series draws on: an axis holding none maps
+// every pixel to the same value, and fixing it there would hide a series that comes to it later.
+bool InUse(const TCustomChart& chart, const TChartAxis* axis) {
+  for (const TChartSeries* s : chart.SeriesList().Items())
+    if (s->GetActive() && s->UseAxis() && s->AssociatedToAxis(axis)) return true;
+  return false;
+}
+
 }  // namespace
 
 // ---- Clicked parts ---------------------------------------------------------------------------
@@ -51,6 +59,11 @@ TChartClickedPart TCustomChart::CalcNeedClickedPart(TPoint p, bool needEvents) {
     if (!s->GetActive()) continue;
     if (needEvents && !s->RaiseClicked() && !OnClickSeries) continue;
     r.PointIndex = s->Clicked(p.X, p.Y);
+    // The hit test's events (a pointer's click, a bar's style) may have freed the series.
+    if (!SeriesList().Contains(s)) {
+      r.PointIndex = -1;
+      continue;
+    }
     if (r.PointIndex != -1) {
       r.Part = cpSeries;
     } else if (s->Marks()->GetVisible()) {
@@ -134,6 +147,8 @@ void TCustomChart::MouseDown(platform::TMouseButton button, platform::TShiftStat
         const TSeriesClick& own = shift.Contains(platform::ssDouble) ? s->OnDblClick : s->OnClick;
         if (own) own(s, part.PointIndex, button, shift, x, y);
         handled = CancelMouse;
+        // The handler may have freed the series: then nothing more is told of it.
+        if (!SeriesList().Contains(s)) break;
         if (OnClickSeries)
           raise([&] { OnClickSeries(this, s, part.PointIndex, button, shift, x, y); });
         mayStart = true;
@@ -221,7 +236,7 @@ void TCustomChart::PanTo(int x, int y) {
   }
   auto scroll = [this](bool horizontal, int p0, int p1) {
     for (TChartAxis* axis : AxesList()) {
-      if (axis->IsDepthAxis() || axis->Horizontal() != horizontal) continue;
+      if (axis->IsDepthAxis() || axis->Horizontal() != horizontal || !InUse(*this, axis)) continue;
       const double v0 = axis->CalcPosPoint(p0), v1 = axis->CalcPosPoint(p1);
       double aMin = axis->GetMinimum() + (v0 - v1);
       double aMax = axis->GetMaximum() + (v0 - v1);
@@ -322,7 +337,9 @@ void TCustomChart::DoZoom(double topMin, double topMax, double bottomMin, double
                             {TopAxis(), topMin, topMax},
                             {BottomAxis(), bottomMin, bottomMax}};
   // A target that is no number (a broken handler or mapping) leaves its axis alone.
-  auto usable = [](const Target& t) { return std::isfinite(t.min) && std::isfinite(t.max); };
+  auto usable = [this](const Target& t) {
+    return std::isfinite(t.min) && std::isfinite(t.max) && InUse(*this, t.axis);
+  };
   TPlotZoom& zoom = *GetZoom();
   if (zoom.Animated) {
     for (int step = 1; step < zoom.AnimatedSteps; ++step) {
@@ -426,7 +443,7 @@ void TCustomChart::ScrollVerticalAxes(bool up) {
     ScalesFree = false;
   }
   for (TChartAxis* axis : AxesList()) {
-    if (axis->IsDepthAxis() || axis->Horizontal()) continue;
+    if (axis->IsDepthAxis() || axis->Horizontal() || !InUse(*this, axis)) continue;
     const double mn = axis->GetMinimum(), mx = axis->GetMaximum();
     if (axis->GetLogarithmic()) {
       // 3 % of the decades shown, both ends by one factor: the range never reaches 0.

@@ -274,6 +274,17 @@ TCustomChartLegend::TCustomChartLegend(TCustomPlotPanel* parent)
   title_ = std::make_unique<TLegendTitle>(parent);
 }
 
+class TCustomChartLegend::SeriesWatch : public platform::TComponent {
+ public:
+  explicit SeriesWatch(TCustomChartLegend& legend) : TComponent(nullptr), legend_(legend) {}
+  void Notification(platform::TComponent* component, platform::TOperation operation) override {
+    if (operation == platform::opRemove && component == legend_.series_) legend_.series_ = nullptr;
+  }
+
+ private:
+  TCustomChartLegend& legend_;
+};
+
 TCustomChartLegend::~TCustomChartLegend() = default;
 
 TCustomChart* TCustomChartLegend::Chart() const {
@@ -395,6 +406,11 @@ void TCustomChartLegend::SetVertSpacing(const int& v) {
 }
 
 void TCustomChartLegend::SetSeries(TChartSeries* v) {
+  if (v != series_) {
+    if (!seriesWatch_) seriesWatch_ = std::make_unique<SeriesWatch>(*this);
+    if (series_) seriesWatch_->RemoveFreeNotification(series_);
+    if (v) seriesWatch_->FreeNotification(v);
+  }
   series_ = v;
   Repaint();
 }

@@ -324,6 +324,9 @@ class TCustomChartLegend : public TPlotCustomShapePosition {
   int topPos_ = 10;
   int vertSpacing_ = 0;
   TChartSeries* series_ = nullptr;
+  // Hears when series_ is freed, so that the legend forgets it.
+  class SeriesWatch;
+  std::unique_ptr<SeriesWatch> seriesWatch_;
   int titleHeight_ = 0;
 };
 

@@ -337,8 +337,10 @@ void TCustomAxisPanel::CalcAxesAndMargins() {
 void TCustomAxisPanel::CalcSeriesMargins() {
   for (TChartAxis* axis : AxesList()) {
     TRect m{0, 0, 0, 0};
-    for (TChartSeries* s : SeriesList().Items()) {
-      if (!s->GetActive() || !s->AssociatedToAxis(axis)) continue;
+    // Over a copy of the list: a mark-text event may free a series.
+    const std::vector<TChartSeries*> series = SeriesList().Items();
+    for (TChartSeries* s : series) {
+      if (TChartSeries::Gone(this, s) || !s->GetActive() || !s->AssociatedToAxis(axis)) continue;
       int a = 0, b = 0;
       if (axis->Horizontal()) {
         s->CalcHorizMargins(a, b);

@@ -16,6 +16,12 @@ namespace chart {
 
 namespace {
 
+// An event handler may free a series (or take it off the chart) in the middle of the pass: every
+// series is found in the chart's list again after an event before anything of it is read.
+bool Gone(const TCustomAxisPanel& chart, const TChartSeries* s) {
+  return TChartSeries::Gone(&chart, s);
+}
+
 void DrawSeriesMarks(TCustomAxisPanel& chart, TChartSeries& s) {
   if (s.Count() == 0 || !s.Marks()->GetVisible()) return;
   SeriesClip clip;
@@ -23,39 +29,29 @@ void DrawSeriesMarks(TCustomAxisPanel& chart, TChartSeries& s) {
   s.DrawMarks();
 }
 
-// The values of a series alone in its Z order; its marks wait in held (DrawHeldMarks).
-void DrawOneSeries(TCustomAxisPanel& chart, TChartSeries& s, std::vector<TChartSeries*>& held) {
+// The values of a series alone in its Z order; false when none are drawn, or the series is gone.
+bool DrawOneSeries(TCustomAxisPanel& chart, TChartSeries& s) {
   s.CalcFirstLastVisibleIndex();
-  if (s.FirstVisible == -1) return;
+  if (s.FirstVisible == -1) return false;
   s.DoBeforeDrawValues();
+  if (Gone(chart, &s)) return false;
   {
     SeriesClip clip;
     if (s.UseAxis() && chart.GetClipPoints()) clip.Begin(chart);
     s.DrawAllValues();
   }
-  held.push_back(&s);
+  return !Gone(chart, &s);
 }
 
-// The marks (then the after-values event) of s and of the held series of its stack, or of all
-// held series for null, in drawing order.
-void DrawHeldMarks(TCustomAxisPanel& chart, std::vector<TChartSeries*>& held,
-                   const TChartSeries* s) {
-  std::vector<TChartSeries*> keep;
-  for (TChartSeries* t : held) {
-    if (s && t != s && !s->SharesStackWith(t)) {
-      keep.push_back(t);
-      continue;
-    }
-    // An event may have removed or hidden a held series meanwhile.
-    if (t != s && (chart.SeriesList().IndexOf(t) < 0 || !t->GetActive())) continue;
+// The marks, then the after-values event, of each series in turn. One held back for a later
+// series (all but last) is passed over when an event has hidden it meanwhile.
+void DrawMarksAndAfter(TCustomAxisPanel& chart, const std::vector<TChartSeries*>& series,
+                       const TChartSeries* last) {
+  for (TChartSeries* t : series) {
+    if (Gone(chart, t) || (t != last && !t->GetActive())) continue;
     DrawSeriesMarks(chart, *t);
-    t->DoAfterDrawValues();
+    if (!Gone(chart, t)) t->DoAfterDrawValues();
   }
-  held.swap(keep);
-}
-
-bool SameZ(const TChartSeries* member, const TChartSeries& s) {
-  return member->GetActive() && member->GetZOrder() == s.GetZOrder();
 }
 
 // The series of s's Z order from s to the end of the list, drawn point by point together.
@@ -63,12 +59,16 @@ void DrawZOrderGroup(TCustomAxisPanel& chart, TChartSeries& s) {
   const auto& items = chart.SeriesList().Items();
   const int from = chart.SeriesList().IndexOf(&s);
   if (from < 0) return;
+  const std::vector<TChartSeries*> later(items.begin() + from, items.end());
+  const int z = s.GetZOrder();
+  auto member = [&](const TChartSeries* t) {
+    return !Gone(chart, t) && t->GetActive() && t->GetZOrder() == z;
+  };
   int first = -1, last = -1;
   bool found = false;
   SeriesClip clip;
-  for (int j = from; j < static_cast<int>(items.size()); ++j) {
-    TChartSeries* t = items[j];
-    if (!SameZ(t, s)) continue;
+  for (TChartSeries* t : later) {
+    if (!member(t)) continue;
     t->CalcFirstLastVisibleIndex();
     if (t->FirstVisible == -1) continue;
     if (!found) {
@@ -84,28 +84,24 @@ void DrawZOrderGroup(TCustomAxisPanel& chart, TChartSeries& s) {
   }
   if (!found) return;
   auto drawIndex = [&](int i) {
-    const bool forward = i >= s.Count() || s.DrawSeriesForward(i);
-    // By index and checked each time: an event may change the list.
-    const int n = static_cast<int>(items.size());
-    for (int k = 0; k < n - from; ++k) {
-      const int j = forward ? from + k : n - 1 - k;
-      if (j >= static_cast<int>(items.size())) continue;
-      TChartSeries* t = items[j];
-      if (SameZ(t, s) && i < t->Count()) t->DrawValue(i);
+    // Without s (gone, or short of i) the list's order.
+    const bool forward = Gone(chart, &s) || i >= s.Count() || s.DrawSeriesForward(i);
+    const size_t n = later.size();
+    for (size_t k = 0; k < n; ++k) {
+      TChartSeries* t = later[forward ? k : n - 1 - k];
+      if (member(t) && i < t->Count()) t->DrawValue(i);
     }
   };
-  if (s.DrawValuesForward()) {
+  if (Gone(chart, &s) || s.DrawValuesForward()) {
     for (int i = first; i <= last; ++i) drawIndex(i);
   } else {
     for (int i = last; i >= first; --i) drawIndex(i);
   }
   clip.End();
-  for (int j = from; j < static_cast<int>(items.size()); ++j) {
-    TChartSeries* t = items[j];
-    if (!SameZ(t, s) || t->FirstVisible == -1) continue;
-    DrawSeriesMarks(chart, *t);
-    t->DoAfterDrawValues();
-  }
+  std::vector<TChartSeries*> drawn;
+  for (TChartSeries* t : later)
+    if (member(t) && t->FirstVisible != -1) drawn.push_back(t);
+  DrawMarksAndAfter(chart, drawn, nullptr);
 }
 
 }  // namespace
@@ -124,10 +120,10 @@ void TCustomAxisPanel::InternalDraw(const TRect& rect) {
   if (!fullRotation) PanelPaint(r);
   BroadcastToolEvent(cteBeforeDraw);
   DoOnBeforeDrawChart();
-  for (size_t i = 0; i < SeriesList().Items().size(); ++i) {
-    TChartSeries* s = SeriesList().Items()[i];
-    if (s->GetActive()) s->DoBeforeDrawChart();
-  }
+  // Over a copy of the list: a series' add events (a pie's other slice) may free it.
+  const std::vector<TChartSeries*> series = SeriesList().Items();
+  for (TChartSeries* s : series)
+    if (!Gone(*this, s) && s->GetActive()) s->DoBeforeDrawChart();
   LabelsArea = rect;
   if (!fullRotation) DrawTitlesAndLegend(true);
   CalcZOrder();
@@ -195,31 +191,39 @@ void TCustomAxisPanel::DrawAxes() {
 
 void TCustomAxisPanel::DrawAllSeries() {
   const bool backwards = DepthAxis()->GetInverted() != DrawBackWallAfter(Width3D());
-  const auto& items = SeriesList().Items();
-  const size_t n = items.size();
-  auto at = [&](size_t k) -> TChartSeries* {
-    // By index and checked each time: an event may change the list.
-    const size_t j = backwards ? n - 1 - k : k;
-    return j < items.size() ? items[j] : nullptr;
-  };
+  std::vector<TChartSeries*> order = SeriesList().Items();
+  if (backwards) std::reverse(order.begin(), order.end());
   // In 2D the marks of a stack wait for its last bars, as a 3D Z order's marks do.
   std::vector<TChartSeries*> held;
-  for (size_t k = 0; k < n; ++k) {
-    TChartSeries* s = at(k);
-    if (!s || !s->GetActive()) continue;
+  for (size_t k = 0; k < order.size(); ++k) {
+    TChartSeries* s = order[k];
+    if (Gone(*this, s) || !s->GetActive()) continue;
     if (GetView3D() && s->MoreSameZOrder()) {
       if (s->FirstInZOrder()) DrawZOrderGroup(*this, *s);
       continue;
     }
     bool stackGoesOn = false;
-    for (size_t later = k + 1; !GetView3D() && !stackGoesOn && later < n; ++later) {
-      const TChartSeries* t = at(later);
-      stackGoesOn = t && t->GetActive() && s->SharesStackWith(t);
+    for (size_t later = k + 1; !GetView3D() && !stackGoesOn && later < order.size(); ++later) {
+      const TChartSeries* t = order[later];
+      stackGoesOn = !Gone(*this, t) && t->GetActive() && s->SharesStackWith(t);
     }
-    DrawOneSeries(*this, *s, held);
-    if (!stackGoesOn) DrawHeldMarks(*this, held, s);
+    // The held series that end with s, picked while none of them can be gone.
+    std::vector<TChartSeries*> ending;
+    if (!stackGoesOn) {
+      std::vector<TChartSeries*> keep;
+      for (TChartSeries* t : held)
+        if (!Gone(*this, t)) (s->SharesStackWith(t) ? ending : keep).push_back(t);
+      held.swap(keep);
+    }
+    const bool drawn = DrawOneSeries(*this, *s);
+    if (stackGoesOn) {
+      if (drawn) held.push_back(s);
+      continue;
+    }
+    if (drawn) ending.push_back(s);
+    DrawMarksAndAfter(*this, ending, s);
   }
-  DrawHeldMarks(*this, held, nullptr);
+  DrawMarksAndAfter(*this, held, nullptr);
 }
 
 int TCustomAxisPanel::MaxTextWidth() {
@@ -234,8 +238,10 @@ int TCustomAxisPanel::MaxTextWidth() {
 
 int TCustomAxisPanel::MaxMarkWidth() {
   int widest = 0;
-  for (TChartSeries* s : SeriesList().Items())
-    if (s->GetActive()) widest = std::max(widest, s->MaxMarkWidth());
+  // Over a copy of the list: a mark-text event may free a series.
+  const std::vector<TChartSeries*> series = SeriesList().Items();
+  for (TChartSeries* s : series)
+    if (!Gone(*this, s) && s->GetActive()) widest = std::max(widest, s->MaxMarkWidth());
   return widest;
 }
 

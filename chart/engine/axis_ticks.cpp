@@ -209,16 +209,19 @@ class TAxisLabelLoops {
       TChartSeries* holder = nullptr;
       std::string text;
       for (TChartSeries* s : list) {
+        if (TChartSeries::Gone(chart, s)) continue;
         if (a < s->FirstVisible || a > s->LastVisible || a >= s->Count()) continue;
         std::string t = marks ? s->GetMarkText(a) : s->GetXLabel(a);
         if (chart->OnGetAxisLabel) chart->OnGetAxisLabel(&axis, s, a, t);
+        // Either event may have freed the series.
+        if (TChartSeries::Gone(chart, s)) continue;
         if (!holder) holder = s;
         if (t.empty()) continue;
         holder = s;
         text = std::move(t);
         break;
       }
-      if (!holder) continue;
+      if (!holder || TChartSeries::Gone(chart, holder)) continue;
       const double v = axis.Horizontal() ? holder->GetxValue(a) : holder->GetyValue(a);
       if (!(v >= min && v <= max)) continue;
       const int p = axis.CalcPosValue(v);

@@ -119,6 +119,12 @@ class TChartSeries : public TCustomChartSeries {
   virtual double MinZValue() { return GetZOrder(); }
   virtual TChartValueList* GetYValueList(const std::string& name);
   virtual int Clicked(int /*x*/, int /*y*/) { return -1; }
+  // True where the series' drawing is clipped away (ClipPoints: outside the chart rectangle, in
+  // 3D its projection): nothing of it shows there, so nothing there answers for it.
+  bool ClippedOut(int x, int y);
+  // Whether an event handler has taken series out of chart, freeing it most likely: the caller
+  // then leaves it alone. Reads nothing of the series, so it may be asked once the series is gone.
+  static bool Gone(const TCustomAxisPanel* chart, const TChartSeries* series);
   virtual double GetOriginValue(int valueIndex) { return GetMarkValue(valueIndex); }
   virtual double GetMarkValue(int valueIndex) { return mainValues_->GetValue(valueIndex); }
   virtual bool UseAxis() const { return true; }

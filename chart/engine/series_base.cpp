@@ -137,6 +137,9 @@ void TChartSeries::Added() {
     chart->BroadcastSeriesEvent(this, seChangeColor);
   }
   RecalcGetAxis();
+  // Leaving a chart took this series off its sources' linked lists: it follows them again.
+  for (platform::TComponent* c : dataSources_.Items())
+    if (auto* source = dynamic_cast<TChartSeries*>(c)) source->AddLinkedSeries(this);
   CheckDataSource();
 }
 
@@ -453,14 +456,17 @@ void TChartSeries::PrepareForGallery(bool isEnabled) {
 
 bool TChartSeries::CheckMouse(int x, int y) {
   if (Cursor == platform::crDefault && !OnMouseEnter && !OnMouseLeave) return false;
-  if (Clicked(x, y) == -1) {
+  TCustomAxisPanel* chart = GetParentChart();
+  const int clicked = Clicked(x, y);
+  // The hit test's events may have freed the series.
+  if (Gone(chart, this)) return false;
+  if (clicked == -1) {
     if (MouseOver) {
       MouseOver = false;
       if (OnMouseLeave) OnMouseLeave(this);
     }
     return false;
   }
-  TCustomAxisPanel* chart = GetParentChart();
   if (chart && Cursor != platform::crDefault) chart->SetCursor(Cursor);
   if (!MouseOver) {
     MouseOver = true;

@@ -2,6 +2,7 @@
 // chart's depth.
 #pragma once
 
+#include "chart/canvas/geometry.h"
 #include "chart/engine/axis_panel.h"
 #include "platform/gdi/types.h"
 
@@ -30,5 +31,30 @@ class SeriesClip {
  private:
   TCanvas3D* canvas_ = nullptr;
 };
+
+// Whether the pixel (x, y) lies where the clip lets series show: on the chart rectangle, its
+// edges included, or in 3D on the outline of the box it spans to the chart's depth.
+inline bool InSeriesClip(TCustomAxisPanel& chart, int x, int y) {
+  const TRect& r = chart.ChartRect;
+  if (!chart.GetView3D()) return PointInRect(r, x, y);
+  TCanvas3D& canvas = *chart.GetCanvas3D();
+  TPointArray outline;
+  for (int z : {0, chart.Width3D()})
+    for (int cx : {r.Left, r.Right})
+      for (int cy : {r.Top, r.Bottom}) outline.push_back(canvas.Calculate3DPosition(cx, cy, z));
+  ConvexHull(outline);
+  // Convex and in order: inside or on it, the point is on no edge's outer side.
+  bool left = false, right = false;
+  for (size_t i = 0; i < outline.size(); ++i) {
+    const TPoint& a = outline[i];
+    const TPoint& b = outline[(i + 1) % outline.size()];
+    const long long cross =
+        (static_cast<long long>(b.X) - a.X) * (static_cast<long long>(y) - a.Y) -
+        (static_cast<long long>(b.Y) - a.Y) * (static_cast<long long>(x) - a.X);
+    left = left || cross < 0;
+    right = right || cross > 0;
+  }
+  return !(left && right);
+}
 
 }  // namespace chart

@@ -10,6 +10,7 @@
 #include "chart/engine/axis.h"
 #include "chart/engine/axis_panel.h"
 #include "chart/engine/series.h"
+#include "chart/engine/series_clip.h"
 
 namespace chart {
 
@@ -77,12 +78,18 @@ bool TChartSeries::FirstInZOrder() const {
 
 void TChartSeries::DrawAllValues() {
   if (FirstVisible < 0) return;
-  // By index and checked each time: a DrawValue may change the points.
+  const TCustomAxisPanel* chart = GetParentChart();
+  // By index and checked each time: a DrawValue may change the points, or free the series.
   if (DrawValuesForward()) {
-    for (int i = FirstVisible; i <= LastVisible && i < Count(); ++i) DrawValue(i);
+    for (int i = FirstVisible; i <= LastVisible && i < Count(); ++i) {
+      DrawValue(i);
+      if (Gone(chart, this)) return;
+    }
   } else {
-    for (int i = LastVisible; i >= FirstVisible; --i)
+    for (int i = LastVisible; i >= FirstVisible; --i) {
       if (i < Count()) DrawValue(i);
+      if (Gone(chart, this)) return;
+    }
   }
 }
 
@@ -108,7 +115,7 @@ bool TChartSeries::MarkBoxSize(int valueIndex, bool withFrame, std::string& text
   TSeriesMarks& marks = *marks_;
   if (valueIndex % std::max(1, marks.GetDrawEvery()) != 0 || IsNull(valueIndex)) return false;
   text = GetMarkText(valueIndex);
-  if (text.empty()) return false;
+  if (Gone(chart, this) || text.empty()) return false;
   TPlotCustomShape* item = marks.MarkItem(valueIndex);
   if (!item || !item->GetVisible()) return false;
   canvas.AssignFont(item->GetFont());
@@ -147,10 +154,14 @@ bool TChartSeries::MarkBoxSize(int valueIndex, bool withFrame, std::string& text
 TMarkSize TChartSeries::LargestMarkBox(bool withFrame) {
   TMarkSize largest;
   std::string text;
+  const TCustomAxisPanel* chart = GetParentChart();
   const int angle = marks_->GetAngle() % 360;
   for (int i = 0; i < Count(); ++i) {
     TMarkSize size;
-    if (!MarkBoxSize(i, withFrame, text, size)) continue;
+    if (!MarkBoxSize(i, withFrame, text, size)) {
+      if (Gone(chart, this)) return largest;
+      continue;
+    }
     if (angle != 0) {
       // Turned, the box covers the bounds of its turned corners.
       const TFourPoints p = RectToFourPoints(TRect{0, 0, size.Width, size.Height}, angle);
@@ -169,13 +180,17 @@ void TChartSeries::DrawMarks() {
   if (!chart || FirstVisible < 0) return;
   TCanvas3D& canvas = *chart->GetCanvas3D();
   TSeriesMarks& marks = *marks_;
-  const TSeriesMarks::Placing placing(marks);
+  TSeriesMarks::Placing placing(marks);
   TSeriesMarkPosition position;
   std::string text;
   const int last = LastBeyondEdge ? LastVisible - 1 : LastVisible;
   for (int i = FirstVisible; i <= last && i < Count(); ++i) {
     TMarkSize size;
-    if (!MarkBoxSize(i, true, text, size)) continue;
+    if (!MarkBoxSize(i, true, text, size)) {
+      if (!Gone(chart, this)) continue;
+      placing.Drop();
+      return;
+    }
     const int fontHeight = canvas.GetFontHeight();
     if (TChartPen* frame = marks.MarkItem(i)->GetFrame()) canvas.AssignVisiblePen(frame);
 
@@ -206,10 +221,13 @@ void TChartSeries::DrawMark(int valueIndex, const std::string& text,
 }
 
 int TChartSeries::MaxMarkWidth() {
+  const TCustomAxisPanel* chart = GetParentChart();
   int widest = 0;
   for (int i = 0; i < Count(); ++i) {
     TPlotCustomShape* item = marks_->MarkItem(i);
-    if (item && item->GetVisible()) widest = std::max(widest, marks_->TextWidth(i));
+    if (!item || !item->GetVisible()) continue;
+    widest = std::max(widest, marks_->TextWidth(i));
+    if (Gone(chart, this)) break;
   }
   return widest;
 }
@@ -304,6 +322,16 @@ std::string TChartSeries::YValueToText(double value) const {
 }
 
 // ---- The mouse ----------------------------------------------------------------------------------
+
+bool TChartSeries::Gone(const TCustomAxisPanel* chart, const TChartSeries* series) {
+  return chart && !chart->SeriesList().Contains(series);
+}
+
+bool TChartSeries::ClippedOut(int x, int y) {
+  TCustomAxisPanel* chart = GetParentChart();
+  if (!chart || !UseAxis() || !chart->GetClipPoints() || !chart->CanClip()) return false;
+  return !InSeriesClip(*chart, x, y);
+}
 
 int TChartSeries::GetCursorValueIndex() {
   const TCustomAxisPanel* chart = GetParentChart();

@@ -197,9 +197,11 @@ class TSeriesMarks : public TPlotCustomShape {
     ~Placing();
     Placing(const Placing&) = delete;
     Placing& operator=(const Placing&) = delete;
+    // The marks went with their series meanwhile: nothing is left to put back.
+    void Drop() { marks_ = nullptr; }
 
    private:
-    TSeriesMarks& marks_;
+    TSeriesMarks* marks_;
   };
   // The mark under the point, or -1.
   int Clicked(int x, int y);

@@ -38,13 +38,13 @@ TRect CoveredRect(const TSeriesMarks& marks, const TSeriesMarkPosition& p,
 
 }  // namespace
 
-TSeriesMarks::Placing::Placing(TSeriesMarks& marks) : marks_(marks) {
-  marks_.placed_ = PlacedBoxes{};
-  marks_.placed_.Placing = true;
+TSeriesMarks::Placing::Placing(TSeriesMarks& marks) : marks_(&marks) {
+  marks_->placed_ = PlacedBoxes{};
+  marks_->placed_.Placing = true;
 }
 
 TSeriesMarks::Placing::~Placing() {
-  marks_.placed_ = PlacedBoxes{};
+  if (marks_) marks_->placed_ = PlacedBoxes{};
 }
 
 void TSeriesMarks::PlacedBoxes::Add(const TRect& rect, int index) {

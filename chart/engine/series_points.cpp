@@ -85,7 +85,9 @@ int TChartSeries::AddArray(const std::vector<double>& values) {
 }
 
 void TChartSeries::NotifyNewValue(TChartSeries* sender, int valueIndex) {
+  const TCustomAxisPanel* chart = GetParentChart();
   if (OnAfterAdd) OnAfterAdd(sender, valueIndex);
+  if (Gone(chart, this)) return;
   NotifyValue(veAdd, valueIndex);
   if (GetActive()) Repaint();
 }

@@ -183,6 +183,7 @@ void TBarSeries::DrawBar(int valueIndex, int startPos, int endPos) {
 }
 
 void TCustomBarSeries::DrawBarValue(int valueIndex, bool vertical) {
+  TCustomAxisPanel* chart = GetParentChart();
   TChartSeries::DrawValue(valueIndex);
   CurrentBarColor = GetValueColor(valueIndex);
   if (CurrentBarColor == platform::clNone) return;
@@ -192,7 +193,8 @@ void TCustomBarSeries::DrawBarValue(int valueIndex, bool vertical) {
   const int a = vertical ? BarRect.Top : BarRect.Left,
             b = vertical ? BarRect.Bottom : BarRect.Right;
   DrawBar(valueIndex, std::min(a, b), std::max(a, b));
-  if (blend) GetParentChart()->GetCanvas3D()->EndBlending(std::move(blend));
+  // The chart's, not the series' (a bar-style event may have freed it).
+  if (blend) chart->GetCanvas3D()->EndBlending(std::move(blend));
 }
 
 void TCustomBarSeries::DrawBarShape(int valueIndex, int startPos, int endPos, bool vertical) {
@@ -201,6 +203,7 @@ void TCustomBarSeries::DrawBarShape(int valueIndex, int startPos, int endPos, bo
   if (!canvas) return;
   SetPenBrushBar(CurrentBarColor);
   const TBarStyle style = GetBarStyle(valueIndex);
+  if (Gone(chart, this)) return;
   const bool is3D = chart->GetView3D();
   const bool dark = GetDark3D();
   const int l = BarRect.Left, t = BarRect.Top, r = BarRect.Right, b = BarRect.Bottom;
@@ -350,10 +353,13 @@ bool TCustomBarSeries::PointsBack(int valueIndex, bool vertical) {
 // ---- Hit test ----------------------------------------------------------------------------------
 
 int TCustomBarSeries::Clicked(int x, int y) {
-  if (FirstVisible < 0 || LastVisible < FirstVisible) return -1;
+  if (FirstVisible < 0 || LastVisible < FirstVisible || ClippedOut(x, y)) return -1;
+  const TCustomAxisPanel* chart = GetParentChart();
   const int last = std::min(LastVisible, Count() - 1);
-  for (int i = FirstVisible; i <= last; ++i)
+  for (int i = FirstVisible; i <= last; ++i) {
     if (InternalClicked(i, TPoint{x, y})) return i;
+    if (Gone(chart, this)) return -1;
+  }
   return -1;
 }
 
@@ -389,6 +395,7 @@ bool TCustomBarSeries::ClickedShape(int valueIndex, TPoint point, bool vertical)
     return PointInPolygon(point, p, 2);
   };
   const TBarStyle style = GetBarStyle(valueIndex);
+  if (Gone(chart, this)) return false;
   switch (style) {
     case bsPyramid:
     case bsCone:

@@ -304,9 +304,10 @@ int TCustomBarSeries::CalcMarkLength(int valueIndex) {
   TCustomAxisPanel* chart = GetParentChart();
   if (chart && chart->GetCanvas3D()) chart->GetCanvas3D()->AssignFont(marks->GetFont());
   // The mark stands Length + Distance off the bar's end.
+  const long long box = InternalCalcMarkLength(valueIndex);
+  if (Gone(chart, this)) return 0;
   const TMarksCallout* callout = marks->GetCallout();
-  long long l = static_cast<long long>(InternalCalcMarkLength(valueIndex)) + callout->GetLength() +
-                callout->GetDistance();
+  long long l = box + callout->GetLength() + callout->GetDistance();
   if (marks->GetFrame()->GetVisible()) l += 2LL * marks->GetFrame()->GetWidth();
   return Sat(l);
 }

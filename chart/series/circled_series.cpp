@@ -176,9 +176,9 @@ void TCircledSeries::CalcFirstLastVisibleIndex() {
 }
 
 void TCircledSeries::DoBeforeDrawValues() {
-  TChartSeries::DoBeforeDrawValues();
   TCustomAxisPanel* chart = GetParentChart();
-  if (!chart) return;
+  TChartSeries::DoBeforeDrawValues();
+  if (!chart || Gone(chart, this)) return;
   TCanvas3D& canvas = *chart->GetCanvas3D();
   CircleBox = chart->ChartRect;
   AdjustCircleRect();
@@ -190,6 +190,7 @@ void TCircledSeries::DoBeforeDrawValues() {
     const long long vert = l + canvas.GetFontHeight();
     const long long w = canvas.TextWidth("W");
     const long long horiz = w + chart->MaxMarkWidth() + l;
+    if (Gone(chart, this)) return;
     CircleBox.Top = Sat(CircleBox.Top + vert);
     CircleBox.Bottom = Sat(CircleBox.Bottom - vert);
     CircleBox.Left = Sat(CircleBox.Left + horiz);

@@ -92,10 +92,12 @@ void TFastLineSeries::CalcVerticalMargins(int& top, int& bottom) {
   bottom += m;
   // Marks stand on their callouts above the points.
   if (Marks()->GetVisible()) {
+    const TCustomAxisPanel* chart = GetParentChart();
+    const int box = LargestMarkBox(true).Height;
+    if (Gone(chart, this)) return;
     const TMarksCallout* callout = Marks()->GetCallout();
-    top = platform::SaturatedInt(
-        std::max<long long>(top, static_cast<long long>(callout->GetLength()) +
-                                     callout->GetDistance() + LargestMarkBox(true).Height));
+    top = platform::SaturatedInt(std::max<long long>(
+        top, static_cast<long long>(callout->GetLength()) + callout->GetDistance() + box));
   }
 }
 
@@ -191,7 +193,7 @@ void TFastLineSeries::NotifyNewValue(TChartSeries* sender, int valueIndex) {
 
 int TFastLineSeries::Clicked(int x, int y) {
   TCustomAxisPanel* chart = GetParentChart();
-  if (!chart || FirstVisible < 0) return -1;
+  if (!chart || FirstVisible < 0 || ClippedOut(x, y)) return -1;
   TCanvas3D* canvas = chart->GetCanvas3D();
   if (chart->GetView3D() && canvas) canvas->Calculate2DPosition(x, y, MiddleZ);
   const TPoint click{x, y};

@@ -153,6 +153,8 @@ void TCustomSeries::DrawValue(int valueIndex) {
       if (PrevColor != platform::clNone) DrawSegment(valueIndex, x, y, color, isLast, false);
     }
     if (isLast && color != platform::clNone) DrawPointer(x, y, color, valueIndex);
+    // A pointer-style event may have freed the series.
+    if (Gone(chart, this)) return;
     if (chart->GetView3D() && drawArea_ && canvas->GetSupportsFullRotation()) {
       if (YIsValue())
         canvas->RectangleZ(x, y, CurrentBottom, StartZ, EndZ);
@@ -161,6 +163,7 @@ void TCustomSeries::DrawValue(int valueIndex) {
     }
   } else {
     DrawSegment(valueIndex, x, y, color, isLast, true);
+    if (Gone(chart, this)) return;
   }
   PrevX = x;
   PrevY = y;
@@ -235,7 +238,8 @@ void TCustomSeries::DrawSegment(int valueIndex, int x, int y, TColor color, bool
   // Pointers lie over the lines; a point that did not move still shows its pointer.
   if (!withPointers) return;
   if (PrevColor != platform::clNone) DrawPointer(PrevX, PrevY, PrevColor, prevIndex_);
-  if (isLast && color != platform::clNone) DrawPointer(x, y, color, valueIndex);
+  if (!Gone(chart, this) && isLast && color != platform::clNone)
+    DrawPointer(x, y, color, valueIndex);
 }
 
 void TCustomSeries::DrawPointer(int x, int y, TColor color, int valueIndex) {
@@ -247,6 +251,7 @@ void TCustomSeries::DrawPointer(int x, int y, TColor color, int valueIndex) {
   pointer_->PrepareCanvas(canvas, color);
   const TSeriesPointerStyle style =
       OnGetPointerStyle ? OnGetPointerStyle(this, valueIndex) : pointer_->GetStyle();
+  if (Gone(chart, this)) return;
   pointer_->Draw(x, y, color, style);
 }
 

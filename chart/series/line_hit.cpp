@@ -21,8 +21,10 @@ constexpr auto Sat = platform::SaturatedInt;
 // The callout and the largest mark box along the value axis: up from the point, or sideways for
 // a horizontal series.
 int TCustomSeries::CalcMarkLength(int /*valueIndex*/) {
-  const TMarksCallout* callout = Marks()->GetCallout();
+  const TCustomAxisPanel* chart = GetParentChart();
   const TMarkSize box = LargestMarkBox(true);
+  if (Gone(chart, this)) return 0;
+  const TMarksCallout* callout = Marks()->GetCallout();
   return Sat(static_cast<long long>(callout->GetLength()) + callout->GetDistance() +
              (YIsValue() ? box.Height : box.Width));
 }
@@ -60,10 +62,11 @@ void THorizAreaSeries::DrawMark(int valueIndex, const std::string& text,
 // ---- Hit test ----------------------------------------------------------------------------------
 
 bool TCustomSeries::ClickedPointer(int valueIndex, int x, int y, int clickX, int clickY) {
+  const TCustomAxisPanel* chart = GetParentChart();
   const TSeriesPointer* pointer = GetPointer();
   const TSeriesPointerStyle style =
       OnGetPointerStyle ? OnGetPointerStyle(this, valueIndex) : pointer->GetStyle();
-  if (style == psNothing) return false;
+  if (style == psNothing || Gone(chart, this)) return false;
   return std::llabs(static_cast<long long>(x) - clickX) < pointer->GetHorizSize() &&
          std::llabs(static_cast<long long>(y) - clickY) < pointer->GetVertSize();
 }
@@ -76,7 +79,7 @@ int TCustomSeries::Clicked(int x, int y) {
   const int base = TChartSeries::Clicked(x, y);
   if (base != -1) return base;
   TCustomAxisPanel* chart = GetParentChart();
-  if (!chart || FirstVisible < 0 || LastVisible < FirstVisible) return -1;
+  if (!chart || FirstVisible < 0 || LastVisible < FirstVisible || ClippedOut(x, y)) return -1;
   const bool is3D = chart->GetView3D();
   TPoint p{x, y};
   if (is3D && chart->GetCanvas3D()) chart->GetCanvas3D()->Calculate2DPosition(p.X, p.Y, StartZ);
@@ -105,6 +108,7 @@ int TCustomSeries::Clicked(int x, int y) {
       if (OnClickPointer) OnClickPointer(this, i, x, y);
       return i;
     }
+    if (Gone(chart, this)) return -1;
     if (cur.X == p.X && cur.Y == p.Y) return i;
     if (havePrev && lines) {
       bool hit;

@@ -244,6 +244,7 @@ void TCustomSeries::CalcHorizMargins(int& left, int& right) {
 }
 
 void TCustomSeries::CalcVerticalMargins(int& top, int& bottom) {
+  TCustomAxisPanel* chart = GetParentChart();
   TCustomLineSeries::CalcVerticalMargins(top, bottom);
   pointer_->CalcVerticalMargins(top, bottom);
   if (JoinPoints) {
@@ -257,7 +258,7 @@ void TCustomSeries::CalcVerticalMargins(int& top, int& bottom) {
     }
   }
   if (YIsValue() && Marks()->GetVisible()) top = std::max(bottom, CalcMarkLength(-1));
-  TCustomAxisPanel* chart = GetParentChart();
+  if (Gone(chart, this)) return;
   if (lineHeight_ > 0 && !drawArea_ && chart && chart->GetView3D())
     bottom = std::max(bottom, lineHeight_);
 }

@@ -136,7 +136,12 @@ TPieSeries::TPieSeries(platform::TComponent* Owner) : TCircledSeries(Owner) {
   callout->SetLength(8);
 }
 
-TPieSeries::~TPieSeries() = default;
+TPieSeries::~TPieSeries() {
+  // Freed by an event between its before- and after-draw events, the pie still gives the chart
+  // back the rectangle its grid cell took.
+  if (TCustomAxisPanel* chart = GetParentChart(); chart && chartRectSaved_)
+    chart->ChartRect = savedChartRect_;
+}
 
 void TPieSeries::SetAngleSize(int value) {
   if (angleSize_ == value) return;
@@ -389,7 +394,10 @@ void TPieSeries::DoBeforeDrawChart() {
     }
   }
   if (!moved) return;
+  const TCustomAxisPanel* chart = GetParentChart();
   const int index = AddXY(OtherSliceX, sum, otherSlice_->GetText(), otherSlice_->GetColor());
+  // The add events may have freed the series.
+  if (Gone(chart, this)) return;
   // The slices keep their share of the whole: the members count once, through the other point.
   values->SetTotalABS(values->TotalABS() - sum);
   if (keep && index >= 0) Marks()->Positions().Put(index, kept);

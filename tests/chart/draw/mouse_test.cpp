@@ -13,12 +13,15 @@
 #include <utility>
 #include <vector>
 
+#include "chart/canvas/geometry.h"
 #include "chart/component/chart.h"
 #include "chart/component/legend.h"
 #include "chart/engine/axis.h"
 #include "chart/engine/series_marks.h"
 #include "chart/engine/series_pointer.h"
 #include "chart/series/bar_series.h"
+#include "chart/series/fast_line_series.h"
+#include "chart/series/line_series.h"
 #include "platform/vcl/export_targets.h"
 #include "platform/vcl/form.h"
 #include "tests/chart/engine/engine_fixture.h"
@@ -114,8 +117,8 @@ TEST_F(EngineTest, ConsoleChartScriptedInteraction) {
   EXPECT_FALSE(c.ScalesFree);
   ExpectRange(c.BottomAxis(), BottomValue(100), BottomValue(120), false);
   ExpectRange(c.LeftAxis(), l0, l1, false);
-  EXPECT_FALSE(c.TopAxis()->GetAutomatic());
-  EXPECT_FALSE(c.RightAxis()->GetAutomatic());
+  EXPECT_TRUE(c.TopAxis()->GetAutomatic());
+  EXPECT_TRUE(c.RightAxis()->GetAutomatic());
 
   c.Drag(mbLeft, 120, y0, 100, y0 + 20);
   EXPECT_TRUE(c.ScalesFree);
@@ -291,6 +294,35 @@ TEST_F(EngineTest, ChartMouseEdgeCases) {
          c.GetZoom()->UpLeftZooms = true;
          c.Drag(mbLeft, 140, 60, 110, 30);
          ExpectZoomedTo(c, 110, 30, 140, 60);
+       }},
+      {"zoom, pan and wheel leave alone the axes no series uses: moved there, bars range it",
+       [](C& c) {
+         c.Drag(mbLeft, 100, 30, 140, 70), c.Drag(mbRight, 100, 50, 130, 60);
+         c.PerformMouseWheel({}, -120, 150, 50);
+         c.bars->SetVertAxis(chart::aRightAxis), c.Repaint();
+         EXPECT_TRUE(c.TopAxis()->GetAutomatic() && c.RightAxis()->GetAutomatic());
+         EXPECT_GE(c.RightAxis()->GetMaximum(), 55);
+       }},
+      {"zoomed, no series answers outside the chart rectangle (in 3D, its box)",
+       [](C& c) {
+         c.Legend()->SetVisible(true), c.Legend()->SetAlignment(chart::laTop);
+         for (chart::TChartSeries* s : std::initializer_list<chart::TChartSeries*>{
+                  new chart::TAreaSeries(&c.form), new chart::TLineSeries(&c.form),
+                  new chart::TFastLineSeries(&c.form), new chart::THorizBarSeries(&c.form)})
+           for (int n = 1; n <= 32; ++n) c.AddSeries(s)->AddXY(n, 20 + n % 3 * 20);
+         for (bool is3D : {false, true}) {
+           c.SetView3D(is3D), c.UndoZoom(), c.Repaint(), c.Drag(mbLeft, 60, 40, 160, 80);
+           TRect box = c.ChartRect;  // in 3D, with the room the depth takes
+           if (is3D) box.Right += c.Width3D(), box.Top -= c.Width3D();
+           int outside = 0;
+           for (int i = 0; i < c.GetWidth() * c.GetHeight(); ++i) {
+             const platform::TPoint p{i % c.GetWidth(), i / c.GetWidth()};
+             chart::TChartClickedPart part;
+             c.CalcClickedPart(p, part);
+             outside += part.Part == chart::cpSeries && !chart::PointInRect(box, p);
+           }
+           EXPECT_EQ(outside, 0) << is3D;
+         }
        }},
       {"free margin: no zoom, OnClickBackground",
        [](C& c) {

@@ -172,6 +172,17 @@ TEST_F(DataSourcesTest, LinkingEdgeCases) {
                                sources(b).empty() && sources(c) == Sources{component});
        },
        "1"},
+      // Off the chart and back, or into another one, a copy follows its source again.
+      {[&] {
+         chart::TCustomAxisPanel other{nullptr, platform::TPanelSurface::Headless};
+         std::string r;
+         for (chart::TCustomAxisPanel* to : {&chart, &other}) {
+           a->SetDataSource(b), chart.RemoveSeries(a), to->AddSeries(a), b->Add(1);
+           r += std::to_string(a->Count()) + std::to_string(b->Count());
+         }
+         return chart.AddSeries(a), r;
+       },
+       "1122"},
   };
   for (const auto& [run, expected] : cases) {
     for (TChartSeries* s : {a, b, c}) s->SetDataSource(nullptr);
