@@ -137,13 +137,10 @@ class TAxisLabelLoops {
     double min = axis.EffectiveMinimum();
     const double max = axis.EffectiveMaximum(), base = axis.GetLogarithmicBase();
     if (min == max || !(base > 1) || !std::isfinite(min) || !std::isfinite(max)) return;
-    double f;
-    if (min > 0) {
-      f = axis.RoundLogPower(min);
-    } else {
-      min = min == 0 ? 0.1 : axis.RoundLogPower(1e-10);
-      f = min;
-    }
+    // A range from 0 or below maps from the value whose logarithm is taken as its start: no
+    // label stands below that, past the axis' end.
+    if (!(min > 0)) min = std::exp(axis.LogMinimum());
+    const double f = axis.RoundLogPower(min);
     if (!(f > 0) || !std::isfinite(f)) return;
     const bool minorGrid = axis.GetMinorGrid()->GetVisible();
     if (minorGrid) {
