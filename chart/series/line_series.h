@@ -159,8 +159,11 @@ class TCustomSeries : public TCustomLineSeries {
   void DrawAreaPolygon(int x, int y);
   // The incoming segment's start on the plot edge, from point prev outside it.
   void StartAtEdge(int prev, int x, int y);
-  // The outgoing segment's end on the far plot edge, towards (x, y) outside it from point inner.
-  void EndAtEdge(int inner, int& x, int& y, int& bottom);
+  // The segment's end on the far (or near) plot edge, towards (x, y) outside it from point inner;
+  // outsideLast: the segment runs from the inner point out.
+  void EndAtEdge(int inner, int& x, int& y, int& bottom, bool nearEdge, bool outsideLast);
+  // After the segment to valueIndex, drawn backwards, the one from it to the near edge.
+  void CloseAtNearEdge(int valueIndex, int x, int y, TColor color, TColor outside);
   // The series colour, or the colour of the shadow or outline pass.
   TColor PassSeriesColor() const;
   // The previous point drawn (-1: none); the first of a pass is not its successor.

@@ -3,6 +3,7 @@
 // series that never join their points, as device-context calls.
 #include "chart/series/line_series.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
@@ -104,25 +105,41 @@ TEST_F(EngineTest, LineSeriesStartsAtThePlotEdge) {
   EXPECT_EQ(c.Paths(clBlue)[0], (Ints{10, 287, 10, 13, 29, 13}));
 }
 
-// Points (i, i) zoomed: joined series cross both edges; the one kept past the edge shows nothing.
+// Points (i, i) zoomed: joined series cross both edges, also drawn backwards on an inverted axis;
+// the one kept past the edge shows nothing.
 TEST_F(EngineTest, JoinedSeriesCrossBothEdgesOfAZoom) {
   const std::vector<double> ys = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};  // at X 1..11
-  for (auto [lo, hi] : {std::pair{2.5, 7.5}, std::pair{4.2, 4.8}}) {
-    const size_t inside = lo == 2.5 ? 5 : 0;
-    LineChart c;
-    c.BottomAxis()->SetMinMax(lo, hi), c.LeftAxis()->SetMinMax(0, 10);
-    TLineSeries* line = c.Add<TLineSeries>(ys, clBlue);
-    c.Add<TAreaSeries>(ys, clRed), c.Add<chart::TFastLineSeries>(ys, platform::clGreen);
-    line->GetPointer()->Show(), line->GetPointer()->SetStyle(chart::psCircle);
-    line->Marks()->SetVisible(true), c.Record();
-    const std::vector<Ints> paths = c.Paths(clBlue);
-    ASSERT_EQ(paths.size() + c.Only("Polygon").size(), 2 * inside + 2);
-    EXPECT_EQ((Ints{paths[0][0], paths.back().end()[-2], c.Only("Polygon").back().Args[4]}),
-              (Ints{10, 290, 290}));
-    EXPECT_NEAR(paths.back().back(), c.Y(hi), 1);
-    EXPECT_EQ(c.Only("Ellipse").size() + c.Only("TextOut").size(), 2 * inside);
-    EXPECT_EQ(c.Paths(platform::clGreen).back().back(), c.Y(static_cast<int>(hi) + 1));
-  }
+  for (auto [lo, hi] : {std::pair{2.5, 7.5}, std::pair{4.2, 4.8}})
+    for (bool inverted : {false, true}) {
+      SCOPED_TRACE(testing::Message() << lo << " inverted " << inverted);
+      const size_t inside = lo == 2.5 ? 5 : 0;
+      LineChart c;
+      c.BottomAxis()->SetMinMax(lo, hi), c.LeftAxis()->SetMinMax(0, 10);
+      c.BottomAxis()->SetInverted(inverted);
+      TLineSeries* line = c.Add<TLineSeries>(ys, clBlue);
+      c.Add<TAreaSeries>(ys, clRed), c.Add<chart::TFastLineSeries>(ys, platform::clGreen);
+      line->GetPointer()->Show(), line->GetPointer()->SetStyle(chart::psCircle);
+      line->Marks()->SetVisible(true), c.Record();
+      const std::vector<Ints> paths = c.Paths(clBlue);
+      ASSERT_EQ(paths.size() + c.Only("Polygon").size(), 2 * inside + 2);
+      // The line ends on both edges at its value there; the areas reach both, the far one exactly.
+      for (int edge : {10, 290}) {
+        int ends = 0;
+        for (const Ints& p : paths)
+          for (size_t i = 0; i < p.size(); i += 2)
+            if (p[i] == edge && ++ends)
+              EXPECT_NEAR(p[i + 1], c.Y(c.BottomAxis()->CalcPosPoint(edge)), 1);
+        EXPECT_EQ(ends, 1) << edge;
+      }
+      Ints xs;
+      for (const auto& p : c.Only("Polygon"))
+        for (size_t i = 0; i < p.Args.size(); i += 2) xs.push_back(p.Args[i]);
+      const auto [low, high] = std::minmax_element(xs.begin(), xs.end());
+      EXPECT_TRUE(*low <= 10 && *high >= 290) << *low << " " << *high;
+      EXPECT_EQ(inverted ? *low : *high, inverted ? 10 : 290);
+      EXPECT_EQ(c.Only("Ellipse").size() + c.Only("TextOut").size(), 2 * inside);
+      EXPECT_EQ(c.Paths(platform::clGreen).back().back(), c.Y(static_cast<int>(hi) + 1));
+    }
 }
 
 TEST_F(EngineTest, AreaSeriesFillsDownToItsOrigin) {
