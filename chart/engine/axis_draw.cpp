@@ -23,6 +23,14 @@ int CountLines(const std::string& text) {
   return lines;
 }
 
+// The offset of line `line` of a label turned by a degrees (not a quarter turn) from its first
+// line: one line height further across the text direction for each line.
+TPoint LinesAcross(int a, int fh, int line) {
+  const long double r = a * static_cast<long double>(M_PI) / 180,
+                    d = static_cast<long double>(line) * fh;
+  return TPoint{Round(d * std::sin(r)), Round(d * std::cos(r))};
+}
+
 }  // namespace
 
 void TChartAxis::Draw(bool calcPosAxis) {
@@ -116,13 +124,15 @@ TChartAxis::TLabelPlace TChartAxis::PlaceAxisLabel(int x, int y, int angle, cons
   const int a = angle == 360 ? 0 : angle;
   // A turned label stands on the outer side of its axis: the corner of its box nearest the axis
   // at the label's point, as the bottom axis' 45 degrees place it. The top axis keeps its place.
+  int lines = 0;
   if (outward && a % 90 != 0 && !(horizontal_ && (otherSide_ || a == 45))) {
-    int lines = 0;
     const long double w = chart_->MultiLineTextWidth(text, lines);
+    const long double across = static_cast<long double>(fh) * std::max(lines, 1);
     const long double r = a * static_cast<long double>(M_PI) / 180;
     const long double c = std::cos(r), s = std::sin(r);
     long double cx = 0, cy = 0;
-    for (const auto& [u, v] : {std::pair<long double, long double>{w, 0}, {0, fh}, {w, fh}}) {
+    for (const auto& [u, v] :
+         {std::pair<long double, long double>{w, 0}, {0, across}, {w, across}}) {
       const long double px = u * c + v * s, py = v * c - u * s;
       const bool nearer = horizontal_ ? py < cy : otherSide_ ? px < cx : px > cx;
       if (nearer) cx = px, cy = py;
@@ -137,7 +147,7 @@ TChartAxis::TLabelPlace TChartAxis::PlaceAxisLabel(int x, int y, int angle, cons
         break;
       case 45:
         if (!otherSide_) {
-          const int d = Round(canvas->TextWidth(text) * std::sin(M_PI / 4));
+          const int d = Round(chart_->MultiLineTextWidth(text, lines) * std::sin(M_PI / 4));
           x -= d;
           y += d;
         } else {
@@ -192,6 +202,12 @@ TChartAxis::TLabelPlace TChartAxis::PlaceAxisLabel(int x, int y, int angle, cons
   }
 
   const int n = CountLines(text);
+  // Turned lines on the top axis stack towards it: the last stands where a single one would.
+  if (horizontal_ && otherSide_ && a % 90 != 0 && n > 1) {
+    const TPoint back = LinesAcross(a, fh, n - 1);
+    x -= back.X;
+    y -= back.Y;
+  }
   const int H = (a == 180 || a == 270) ? -fh : fh;
   const int half = Round(H * 0.5 * (n + 1));
   if (horizontal_) {
@@ -226,6 +242,11 @@ TRect TChartAxis::LabelBounds(int pixel, const std::string& text, TPlotCustomSha
     int x = at.X, y = at.Y;
     if (a == 0 || a == 180) y += (line + 1) * at.H;
     if (a == 90 || a == 270) x += (line + 1) * at.H;
+    if (a % 90 != 0) {
+      const TPoint step = LinesAcross(a, fh, line);
+      x += step.X;
+      y += step.Y;
+    }
     const int u0 = (at.Align & 6) == 6 ? -(w / 2) : (at.Align & 6) == 2 ? -w : 0;
     const int v0 = at.Align & 8 ? -fh : 0;
     for (const int u : {u0, u0 + w})
@@ -301,7 +322,8 @@ void TChartAxis::WriteAxisLabel(const TLabelPlace& at, int angle, const std::str
       }
       if (a == 90 || a == 270) x += H;
       if (a == 180) y += H;
-      canvas->RotateLabel3D(x, y, zz, part, angle);
+      const TPoint step = a % 90 != 0 ? LinesAcross(a, fh, line) : TPoint{0, 0};
+      canvas->RotateLabel3D(x + step.X, y + step.Y, zz, part, angle);
     }
   }
   canvas->SetTextAlign(0);

@@ -408,5 +408,46 @@ TEST_F(EngineTest, AxisTurnedLabelsStandOutsideTheirAxis) {
   }
 }
 
+// The lines of a turned two-line label stand one line height apart across the text direction, the
+// block outside its axis; on the top axis the last line stands at the label's point, as one does.
+TEST_F(EngineTest, AxisTurnedMultiLineLabels) {
+  const std::pair<char, int> cases[] = {{'B', 30}, {'B', 45}, {'L', 60}, {'T', 30}, {'B', 300}};
+  for (const auto& [side, angle] : cases) {
+    SCOPED_TRACE(testing::Message() << side << " " << angle);
+    AxisChart c(400, 300);
+    auto* s = c.New<TChartSeries>();
+    s->SetHorizAxis(side == 'T' ? chart::aTopAxis : chart::aBottomAxis);
+    for (int n = 0; n <= 4; ++n) s->AddXY(n * 10, n * 10);
+    TChartAxis* axis = side == 'L' ? s->GetVertAxisObj() : s->GetHorizAxisObj();
+    (side == 'L' ? s->GetHorizAxisObj() : s->GetVertAxisObj())->SetLabels(false);
+    axis->SetLabelsAngle(angle), axis->SetLabelsMultiLine(true);
+    c.OnGetAxisLabel = [](TChartAxis*, TChartSeries*, int, std::string& t) { t += " line"; };
+    c.Record();
+    chart::TCanvas3D* canvas = c.GetCanvas3D();
+    canvas->AssignFont(axis->GetLabelsFont());
+    const auto lines = c.Only("TextOut");
+    ASSERT_EQ(lines.size(), 2 * axis->LabelItems.size());
+    const double co = std::cos(angle * M_PI / 180), si = std::sin(angle * M_PI / 180);
+    const int fh = canvas->GetFontHeight();
+    for (size_t n = 0; n < lines.size(); n += 2) {
+      EXPECT_EQ(lines[n + 1].Args[0] - lines[n].Args[0], std::lround(fh * si));
+      EXPECT_EQ(lines[n + 1].Args[1] - lines[n].Args[1], std::lround(fh * co));
+      if (side == 'T') {
+        EXPECT_EQ(lines[n + 1].Args,
+                  (std::vector<int>{axis->LabelItems[n / 2].Pixel, axis->PosLabels}));
+        continue;
+      }
+      // Every corner of both lines on the outer side of the axis line.
+      for (size_t k = n; k < n + 2; ++k)
+        for (const int u : {0, canvas->TextWidth(lines[k].Text)})
+          for (const int v : {0, fh}) {
+            const double x = lines[k].Args[0] + u * co + v * si,
+                         y = lines[k].Args[1] - u * si + v * co;
+            EXPECT_GE(side == 'B' ? y - c.ChartRect.Bottom : c.ChartRect.Left - x, -0.5);
+          }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace enginetest
