@@ -96,8 +96,10 @@ class TCustomSeries : public TCustomLineSeries {
   // Sum of the origins of the chart's same-class series below this one at index i (all of them
   // with sumAll), same sign as this series' value at i.
   double PointOrigin(int valueIndex, bool sumAll);
-  // Value-axis pixel of a stacked value (the axis end pixel for a stacked-100 total of 0).
+  // Value-axis pixel of a stacked value (a stacked-100 value as its share of the point).
   int CalcStackedPos(int valueIndex, double value);
+  // Value as a percent of the point's total of absolute values over the stack (0 for none).
+  double StackedPercent(int valueIndex, double value);
   // Pixel of the point's origin on the value axis.
   virtual int GetOriginPos(int valueIndex);
   bool IsStacked() const { return stacked_ == cssStack || stacked_ == cssStack100; }

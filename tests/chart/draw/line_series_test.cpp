@@ -83,6 +83,11 @@ TEST_F(EngineTest, LineSeriesStacking) {
   EXPECT_EQ(b->CalcYPos(0), c.LeftAxis()->IEndPos());
   EXPECT_EQ(a->CalcYPos(1), c.Y(25));
   EXPECT_EQ(b->CalcYPos(1), c.Y(100));
+  // With a negative value, shares of the total of absolute values: -20 stacks down from 0.
+  a->SetYValue(2, 60), b->SetYValue(2, -20), c.Record();
+  EXPECT_DOUBLE_EQ(b->MinYValue(), -25);
+  EXPECT_EQ((Ints{a->CalcYPos(2), b->CalcYPos(2), b->GetOriginPos(2), b->CalcYPos(0)}),
+            (Ints{c.Y(75), c.Y(-25), c.Y(0), c.Y(0)}));
 }
 
 TEST_F(EngineTest, LineSeriesStartsAtThePlotEdge) {
@@ -127,8 +132,9 @@ TEST_F(EngineTest, JoinedSeriesCrossBothEdgesOfAZoom) {
         int ends = 0;
         for (const Ints& p : paths)
           for (size_t i = 0; i < p.size(); i += 2)
-            if (p[i] == edge && ++ends)
+            if (p[i] == edge && ++ends) {
               EXPECT_NEAR(p[i + 1], c.Y(c.BottomAxis()->CalcPosPoint(edge)), 1);
+            }
         EXPECT_EQ(ends, 1) << edge;
       }
       Ints xs;
