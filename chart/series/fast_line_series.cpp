@@ -91,7 +91,7 @@ void TFastLineSeries::CalcVerticalMargins(int& top, int& bottom) {
   top += m;
   bottom += m;
   // Marks stand on their callouts above the points.
-  if (Marks()->GetVisible()) {
+  if (Marks()->GetVisible() && ValueAxisTakesMargins()) {
     const TMarksCallout* callout = Marks()->GetCallout();
     top = platform::SaturatedInt(
         std::max<long long>(top, static_cast<long long>(callout->GetLength()) +
