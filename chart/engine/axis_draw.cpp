@@ -13,6 +13,8 @@ namespace chart {
 
 namespace {
 
+constexpr auto Sat = platform::SaturatedInt;
+
 // Lines of a label: separators, plus one when text follows the last one.
 int CountLines(const std::string& text) {
   int lines = 0;
@@ -50,7 +52,7 @@ void TChartAxis::Draw(bool calcPosAxis) {
   const bool far = !horizontal_ && labelsAlign_ != alDefault && labelsAngle_ % 360 == 0;
   const int room = far ? SizeLabels() : -1;
   const int outer = labelsAlternate_ && !horizontal_ ? MaxLabelsWidth() : 0;
-  CalcLabelsAndTicks();
+  if (!calcPosAxis || !TakeLaidOutLabels()) CalcLabelsAndTicks();
 
   // The axis drawn before this one leaves the text background opaque.
   canvas->SetBackMode(cbmTransparent);
@@ -233,6 +235,8 @@ TRect TChartAxis::LabelBounds(int pixel, const std::string& text, TPlotCustomSha
   const int a = labelsAngle_ == 360 ? 0 : labelsAngle_;
   const long double r = a * static_cast<long double>(M_PI) / 180;
   const long double c = std::cos(r), s = std::sin(r);
+  const bool quarter = a % 90 == 0;
+  const int qc = static_cast<int>(std::lround(c)), qs = static_cast<int>(std::lround(s));
   int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
   int line = 0;
   for (size_t start = 0, next = 0; start < text.size(); start = next, ++line) {
@@ -251,7 +255,11 @@ TRect TChartAxis::LabelBounds(int pixel, const std::string& text, TPlotCustomSha
     const int v0 = at.Align & 8 ? -fh : 0;
     for (const int u : {u0, u0 + w})
       for (const int v : {v0, v0 + fh}) {
-        const int px = Round(x + u * c + v * s), py = Round(y + v * c - u * s);
+        // A quarter turn moves whole pixels: no rounding to do.
+        const long long qx = static_cast<long long>(u) * qc + static_cast<long long>(v) * qs,
+                        qy = static_cast<long long>(v) * qc - static_cast<long long>(u) * qs;
+        const int px = quarter ? Sat(x + qx) : Round(x + u * c + v * s),
+                  py = quarter ? Sat(y + qy) : Round(y + v * c - u * s);
         left = std::min(left, px), right = std::max(right, px);
         top = std::min(top, py), bottom = std::max(bottom, py);
       }

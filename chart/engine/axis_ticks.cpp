@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "chart/canvas/geometry.h"
 #include "chart/common/date_step.h"
@@ -338,7 +339,18 @@ void TChartAxis::WalkValueLabels(double i, TDateTimeStep k,
   }
 }
 
+void TChartAxis::KeepLaidOutLabels() {
+  if (chart_) laidOut_ = {true, chart_->Changes(), iMinimum_, iMaximum_, iStartPos_, iEndPos_};
+}
+
+bool TChartAxis::TakeLaidOutLabels() {
+  const TLaidOut kept = std::exchange(laidOut_, TLaidOut{});
+  return kept.Kept && chart_ && kept.Changes == chart_->Changes() && kept.Minimum == iMinimum_ &&
+         kept.Maximum == iMaximum_ && kept.Start == iStartPos_ && kept.End == iEndPos_;
+}
+
 void TChartAxis::CalcLabelsAndTicks() {
+  laidOut_.Kept = false;
   Tick.clear();
   LabelItems.clear();
   LogCells.clear();
@@ -352,7 +364,10 @@ void TChartAxis::CalcLabelsAndTicks() {
   const TAxisLabelStyle style = CalcLabelStyle();
   if (style == talNone) return;
   chart_->GetCanvas3D()->AssignFont(GetLabelsFont());
-  const double i = CalcIncrement(style);
+  // Point labels stand at their points: of the step they need only that it be positive, as it
+  // is for every finite desired increment.
+  const double i =
+      style == talValue || !std::isfinite(desiredIncrement_) ? CalcIncrement(style) : 1;
   const TDateTimeStep k = LabelsStep(i);
   if (!((i > 0 || (k >= dtHalfMonth && k <= dtOneYear)) && iMaximum_ >= iMinimum_)) return;
   switch (style) {

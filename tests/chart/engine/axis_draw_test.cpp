@@ -449,5 +449,25 @@ TEST_F(EngineTest, AxisTurnedMultiLineLabels) {
   }
 }
 
+// The labels a layout measured are drawn as they are, unless something changed on the way: a
+// format set just before the axes are drawn shows.
+TEST_F(EngineTest, AxisDrawsItsLaidOutLabelsUnlessTheyChanged) {
+  AxisChart c(400, 300);
+  auto* s = c.New<TChartSeries>();
+  for (int n = 0; n <= 4; ++n) s->AddXY(n, n);
+  for (const std::string format : {"", "0.00"}) {
+    c.OnBeforeDrawAxes = [&](platform::TObject*) {
+      if (!format.empty()) c.BottomAxis()->SetAxisValuesFormat(format);
+    };
+    c.Record();
+    int bottom = 0;
+    for (const auto& t : c.Only("TextOut"))
+      if (t.Args[1] > c.ChartRect.Bottom && ++bottom) {
+        EXPECT_EQ(t.Text.size() == 4, !format.empty());
+      }
+    EXPECT_GE(bottom, 3);
+  }
+}
+
 }  // namespace
 }  // namespace enginetest
