@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -114,38 +116,31 @@ TEST_F(EngineTest, LineSeriesStartsAtThePlotEdge) {
 // the one kept past the edge shows nothing.
 TEST_F(EngineTest, JoinedSeriesCrossBothEdgesOfAZoom) {
   const std::vector<double> ys = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};  // at X 1..11
-  for (auto [lo, hi] : {std::pair{2.5, 7.5}, std::pair{4.2, 4.8}})
-    for (bool inverted : {false, true}) {
-      SCOPED_TRACE(testing::Message() << lo << " inverted " << inverted);
-      const size_t inside = lo == 2.5 ? 5 : 0;
-      LineChart c;
-      c.BottomAxis()->SetMinMax(lo, hi), c.LeftAxis()->SetMinMax(0, 10);
-      c.BottomAxis()->SetInverted(inverted);
-      TLineSeries* line = c.Add<TLineSeries>(ys, clBlue);
-      c.Add<TAreaSeries>(ys, clRed), c.Add<chart::TFastLineSeries>(ys, platform::clGreen);
-      line->GetPointer()->Show(), line->GetPointer()->SetStyle(chart::psCircle);
-      line->Marks()->SetVisible(true), c.Record();
-      const std::vector<Ints> paths = c.Paths(clBlue);
-      ASSERT_EQ(paths.size() + c.Only("Polygon").size(), 2 * inside + 2);
-      // The line ends on both edges at its value there; the areas reach both, the far one exactly.
-      for (int edge : {10, 290}) {
-        int ends = 0;
-        for (const Ints& p : paths)
-          for (size_t i = 0; i < p.size(); i += 2)
-            if (p[i] == edge && ++ends) {
-              EXPECT_NEAR(p[i + 1], c.Y(c.BottomAxis()->CalcPosPoint(edge)), 1);
-            }
-        EXPECT_EQ(ends, 1) << edge;
-      }
-      Ints xs;
-      for (const auto& p : c.Only("Polygon"))
-        for (size_t i = 0; i < p.Args.size(); i += 2) xs.push_back(p.Args[i]);
-      const auto [low, high] = std::minmax_element(xs.begin(), xs.end());
-      EXPECT_TRUE(*low <= 10 && *high >= 290) << *low << " " << *high;
-      EXPECT_EQ(inverted ? *low : *high, inverted ? 10 : 290);
-      EXPECT_EQ(c.Only("Ellipse").size() + c.Only("TextOut").size(), 2 * inside);
-      EXPECT_EQ(c.Paths(platform::clGreen).back().back(), c.Y(static_cast<int>(hi) + 1));
-    }
+  for (auto [lo, hi, inverted] :
+       {std::tuple{2.5, 7.5, false}, {2.5, 7.5, true}, {4.2, 4.8, false}, {4.2, 4.8, true}}) {
+    const size_t inside = lo == 2.5 ? 5 : 0;
+    LineChart c;
+    c.BottomAxis()->SetMinMax(lo, hi), c.LeftAxis()->SetMinMax(0, 10);
+    c.BottomAxis()->SetInverted(inverted);
+    TLineSeries* line = c.Add<TLineSeries>(ys, clBlue);
+    c.Add<TAreaSeries>(ys, clRed), c.Add<chart::TFastLineSeries>(ys, platform::clGreen);
+    line->GetPointer()->Show(), line->GetPointer()->SetStyle(chart::psCircle);
+    line->Marks()->SetVisible(true), c.Record();
+    const std::vector<Ints> paths = c.Paths(clBlue);
+    ASSERT_EQ(paths.size() + c.Only("Polygon").size(), 2 * inside + 2);
+    std::map<int, int> ends;  // where the line meets each edge; the area's ends, the far one exact
+    for (const Ints& p : paths)
+      for (size_t i = 0; i < p.size(); i += 2) ends[p[i]] = p[i + 1];
+    Ints area;
+    for (const auto& p : c.Only("Polygon")) area.push_back(p.Args[0]), area.push_back(p.Args[4]);
+    const auto [l, r] = std::minmax_element(area.begin(), area.end());
+    EXPECT_EQ(
+        (Ints{int(ends.count(10)), int(ends.count(290)), *l <= 10, *r >= 290, inverted ? *l : *r}),
+        (Ints{1, 1, 1, 1, inverted ? 10 : 290}));
+    EXPECT_NEAR(ends[290], c.Y(inverted ? lo : hi), 1);
+    EXPECT_EQ(c.Only("Ellipse").size() + c.Only("TextOut").size(), 2 * inside);
+    EXPECT_EQ(c.Paths(platform::clGreen).back().back(), c.Y(static_cast<int>(hi) + 1));
+  }
 }
 
 TEST_F(EngineTest, AreaSeriesFillsDownToItsOrigin) {

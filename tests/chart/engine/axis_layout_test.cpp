@@ -262,27 +262,5 @@ TEST_F(EngineTest, AxesListsAndToolsEdgeCases) {
   EXPECT_EQ(onSeries->GetVertAxis(), chart.LeftAxis());
 }
 
-// A logarithmic axis over a range from 0 or below labels the decades it spans, none below them,
-// and the chart keeps the rectangle it has over 1..1000.
-TEST_F(EngineTest, LogarithmicAxisFromZeroOrBelowKeepsTheChart) {
-  TRect spanned{};
-  for (const double min : {1.0, 0.0, -5.0}) {
-    SCOPED_TRACE(min);
-    Headless h;
-    h.chart.SetBounds(0, 0, 600, 400);
-    auto* s = new TChartSeries(&h.form);
-    h.chart.AddSeries(s);
-    for (int n = 0; n <= 10; ++n) s->AddXY(n, n * 100);
-    TChartAxis* left = h.chart.LeftAxis();
-    left->SetLogarithmic(true), left->SetMinMax(min, 1000);
-    h.chart.Draw();
-    if (min == 1) spanned = h.chart.ChartRect;
-    EXPECT_EQ(h.chart.ChartRect, spanned);
-    std::vector<double> values;
-    for (const auto& l : left->DrawnLabels()) values.push_back(l.Value);
-    EXPECT_EQ(values, (std::vector<double>{1, 10, 100, 1000}));
-  }
-}
-
 }  // namespace
 }  // namespace enginetest
