@@ -8,6 +8,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "chart/component/chart.h"
@@ -216,6 +217,61 @@ TColor Plain(GalleryChart& c) {
 
 void NoCheck(GalleryChart&, bool) {}
 
+// Two series stacked to 100 %, one with a negative value: -20 of |60| + |-20| is -25 %.
+template <class S>
+TColor Stack100(GalleryChart& c) {
+  S* a = c.Add<S>(kFirst);
+  S* b = c.Add<S>(kSecond);
+  const double av[] = {60, 30, 45}, bv[] = {-20, 30, 15};
+  for (int i = 0; i < 3; ++i)
+    a->YIsValue() ? (a->AddXY(i, av[i]), b->AddXY(i, bv[i]))
+                  : (a->AddXY(av[i], i), b->AddXY(bv[i], i));
+  if constexpr (std::is_base_of_v<chart::TCustomBarSeries, S>)
+    a->SetMultiBar(chart::mbStacked100);
+  else
+    a->SetStacked(chart::cssStack100);
+  return kSecond;
+}
+
+void CheckStack100(GalleryChart& c, bool) {
+  EXPECT_DOUBLE_EQ(c.SeriesList().Items()[1]->MandatoryAxis()->GetMinimum(), -25);
+}
+
+// A logarithmic axis over data from 0: no label below it takes the chart's height.
+TColor LogFromZero(GalleryChart& c) {
+  auto* s = c.Add<chart::TLineSeries>(kFirst);
+  for (int i = 0; i <= 10; ++i) s->AddXY(i, i * 100);
+  c.LeftAxis()->SetLogarithmic(true);
+  return kFirst;
+}
+
+void CheckLogFromZero(GalleryChart& c, bool) {
+  EXPECT_GT(c.ChartRect.Bottom - c.ChartRect.Top, c.GetHeight() * 2 / 3);
+}
+
+TColor InvertedZoom(GalleryChart& c) {
+  auto* line = c.Add<chart::TLineSeries>(kFirst);
+  auto* area = c.Add<chart::TAreaSeries>(kSecond);
+  for (int i = 0; i <= 10; ++i) line->AddXY(i, i), area->AddXY(i, i / 2.0);
+  c.BottomAxis()->SetInverted(true), c.BottomAxis()->SetMinMax(2.5, 6.5);
+  return kFirst;
+}
+
+TColor TurnedLabels(GalleryChart& c) {
+  auto* s = c.Add<chart::TLineSeries>(kFirst);
+  s->XValues()->SetDateTime(true);
+  for (int i = 0; i <= 10; ++i) s->AddXY(45000 + i * 0.37, i);
+  c.BottomAxis()->SetDateTimeFormat("mm/dd/yy hh:nn"), c.BottomAxis()->SetLabelsMultiLine(true);
+  c.BottomAxis()->SetLabelsAngle(45);
+  return kFirst;
+}
+
+TColor LyingCylinders(GalleryChart& c) {
+  auto* s = c.Add<chart::THorizBarSeries>(kFirst);
+  s->AddXY(50, 0), s->AddXY(-50, 1), s->SetBarStyle(chart::bsCilinder);
+  return kFirst;
+}
+
 TEST_F(SeriesGallery, EveryStandardSeriesDrawsFlatAndIn3DAndIsSavedAsPng) {
   const Case cases[] = {
       {"line", StackedLines, CheckStackedLines},
@@ -227,6 +283,17 @@ TEST_F(SeriesGallery, EveryStandardSeriesDrawsFlatAndIn3DAndIsSavedAsPng) {
       {"fast-line", FastLine, CheckFastLine},
       {"horiz-line", Plain<chart::THorizLineSeries>, NoCheck},
       {"horiz-area", Plain<chart::THorizAreaSeries>, NoCheck},
+      {"log-from-0", LogFromZero, CheckLogFromZero},
+      {"inverted-zoom", InvertedZoom, NoCheck},
+      {"turned-labels", TurnedLabels, NoCheck},
+      {"lying-cylinders", LyingCylinders, NoCheck},
+      {"stack100-line", Stack100<chart::TLineSeries>, CheckStack100},
+      {"stack100-area", Stack100<chart::TAreaSeries>, CheckStack100},
+      {"stack100-point", Stack100<chart::TPointSeries>, CheckStack100},
+      {"stack100-horiz-line", Stack100<chart::THorizLineSeries>, CheckStack100},
+      {"stack100-horiz-area", Stack100<chart::THorizAreaSeries>, CheckStack100},
+      {"stack100-bar", Stack100<chart::TBarSeries>, CheckStack100},
+      {"stack100-horiz-bar", Stack100<chart::THorizBarSeries>, CheckStack100},
   };
   for (const Case& k : cases) {
     for (bool is3D : {false, true}) {
