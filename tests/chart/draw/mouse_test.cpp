@@ -274,6 +274,8 @@ TEST_F(EngineTest, ChartMouseEdgeCases) {
            const double half = 1.5 * 100 / percent;
            ExpectRange(c.LeftAxis(), std::pow(10, 1.5 - half), std::pow(10, 1.5 + half), false);
          }
+         c.LeftAxis()->SetMinMax(0, 0.5), c.Repaint(), c.ZoomPercent(50);  // no decade: it stays
+         ExpectRange(c.LeftAxis(), 0, 0.5, false);
        }},
       {"vertical: 5 right, 30 down takes the full width",
        [](C& c) {
