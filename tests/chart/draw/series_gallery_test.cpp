@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QString>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <set>
 #include <string>
@@ -257,13 +258,37 @@ TColor InvertedZoom(GalleryChart& c) {
   return kFirst;
 }
 
+// Two-line date labels turned 45 degrees below the chart and 30 above it.
 TColor TurnedLabels(GalleryChart& c) {
-  auto* s = c.Add<chart::TLineSeries>(kFirst);
-  s->XValues()->SetDateTime(true);
-  for (int i = 0; i <= 10; ++i) s->AddXY(45000 + i * 0.37, i);
-  c.BottomAxis()->SetDateTimeFormat("mm/dd/yy hh:nn"), c.BottomAxis()->SetLabelsMultiLine(true);
-  c.BottomAxis()->SetLabelsAngle(45);
+  for (chart::TChartAxis* axis : {c.BottomAxis(), c.TopAxis()}) {
+    auto* s = c.Add<chart::TLineSeries>(kFirst);
+    s->SetHorizAxis(axis == c.TopAxis() ? chart::aTopAxis : chart::aBottomAxis);
+    s->XValues()->SetDateTime(true);
+    for (int i = 0; i <= 10; ++i) s->AddXY(45000 + i * 0.37, i);
+    axis->SetDateTimeFormat("mm/dd/yy hh:nn"), axis->SetLabelsMultiLine(true);
+    axis->SetLabelsAngle(axis == c.TopAxis() ? 30 : 45);
+  }
   return kFirst;
+}
+
+// Each date's time stands one line height across it; above, the time stands at the label's
+// point, where a single line does.
+void CheckTurnedLabels(GalleryChart& c, bool is3D) {
+  c.GetCanvas3D()->AssignFont(c.BottomAxis()->GetLabelsFont());
+  const int fh = c.GetCanvas3D()->GetFontHeight();
+  const auto texts = c.Only("TextOut");
+  std::vector<std::vector<int>> top;
+  for (size_t n = 0; !is3D && n + 1 < texts.size(); ++n) {
+    if (texts[n].Text.find('/') == std::string::npos) continue;
+    const double a = (texts[n].Args[1] > c.ChartRect.Bottom ? 45 : 30) * M_PI / 180;
+    EXPECT_EQ(texts[n + 1].Args,
+              (std::vector<int>{texts[n].Args[0] + int(std::lround(fh * std::sin(a))),
+                                texts[n].Args[1] + int(std::lround(fh * std::cos(a)))}));
+    if (a < 0.6) top.push_back(texts[n + 1].Args);
+  }
+  for (size_t n = 0; n < top.size(); ++n)
+    EXPECT_EQ(top[n], (std::vector<int>{c.TopAxis()->LabelItems[n].Pixel, c.TopAxis()->PosLabels}));
+  EXPECT_TRUE(is3D || top.size() >= 3) << top.size();
 }
 
 TColor LyingCylinders(GalleryChart& c) {
@@ -285,7 +310,7 @@ TEST_F(SeriesGallery, EveryStandardSeriesDrawsFlatAndIn3DAndIsSavedAsPng) {
       {"horiz-area", Plain<chart::THorizAreaSeries>, NoCheck},
       {"log-from-0", LogFromZero, CheckLogFromZero},
       {"inverted-zoom", InvertedZoom, NoCheck},
-      {"turned-labels", TurnedLabels, NoCheck},
+      {"turned-labels", TurnedLabels, CheckTurnedLabels},
       {"lying-cylinders", LyingCylinders, NoCheck},
       {"stack100-line", Stack100<chart::TLineSeries>, CheckStack100},
       {"stack100-area", Stack100<chart::TAreaSeries>, CheckStack100},

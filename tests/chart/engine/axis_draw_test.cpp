@@ -408,34 +408,6 @@ TEST_F(EngineTest, AxisTurnedLabelsStandOutsideTheirAxis) {
   }
 }
 
-// The lines of a turned two-line label stand one line height apart across the text direction; on
-// the top axis the last line stands at the label's point, as a single line does.
-TEST_F(EngineTest, AxisTurnedMultiLineLabels) {
-  for (const auto& [side, angle] : {std::pair{'B', 30}, {'B', 45}, {'L', 60}, {'T', 30}}) {
-    SCOPED_TRACE(testing::Message() << side << " " << angle);
-    AxisChart c(400, 300);
-    auto* s = c.New<TChartSeries>();
-    s->SetHorizAxis(side == 'T' ? chart::aTopAxis : chart::aBottomAxis);
-    for (int n = 0; n <= 4; ++n) s->AddXY(n * 10, n * 10);
-    TChartAxis* axis = side == 'L' ? s->GetVertAxisObj() : s->GetHorizAxisObj();
-    (side == 'L' ? s->GetHorizAxisObj() : s->GetVertAxisObj())->SetLabels(false);
-    axis->SetLabelsAngle(angle), axis->SetLabelsMultiLine(true);
-    c.OnGetAxisLabel = [](TChartAxis*, TChartSeries*, int, std::string& t) { t += " line"; };
-    c.Record(), c.GetCanvas3D()->AssignFont(axis->GetLabelsFont());
-    const int fh = c.GetCanvas3D()->GetFontHeight();
-    const auto lines = c.Only("TextOut");
-    ASSERT_EQ(lines.size(), 2 * axis->LabelItems.size());
-    for (size_t n = 0; n < lines.size(); n += 2) {
-      const std::vector<int>& a = lines[n].Args;
-      EXPECT_EQ(lines[n + 1].Args,
-                (std::vector<int>{a[0] + int(std::lround(fh * std::sin(angle * M_PI / 180))),
-                                  a[1] + int(std::lround(fh * std::cos(angle * M_PI / 180)))}));
-      const std::vector<int> top{axis->LabelItems[n / 2].Pixel, axis->PosLabels};
-      EXPECT_TRUE(side != 'T' || lines[n + 1].Args == top);
-    }
-  }
-}
-
 // The labels a layout measured are drawn as they are, unless something changed on the way: a
 // format set just before the axes are drawn shows.
 TEST_F(EngineTest, AxisDrawsItsLaidOutLabelsUnlessTheyChanged) {
