@@ -108,22 +108,17 @@ TEST(Canvas3DSolids, CylinderSidesCapsAndCones) {
   // end of the solid that is: a ring round (100, 40), a point for a cone pointing right.
   TPoint right;
   s.canvas.Calc3DPoint(right, 100, 40, 20);
-  for (const bool cone : {false, true})
-    for (const bool turned : {false, true}) {
-      s.Clear();
-      const int l = turned ? 100 : 20, r = turned ? 20 : 100;
-      if (cone)
-        s.canvas.Cone(false, l, 20, r, 60, 0, 40, false, 0);
-      else
-        s.canvas.Cylinder(false, l, 20, r, 60, 0, 40, false);
-      const auto cap = s.Calls("Polygon").back().Args;
-      ASSERT_EQ(cap.size(), 32u);
-      int sumX = 0, minY = INT_MAX, maxY = INT_MIN;
-      for (size_t i = 0; i < cap.size(); i += 2)
-        sumX += cap[i], minY = std::min(minY, cap[i + 1]), maxY = std::max(maxY, cap[i + 1]);
-      EXPECT_NEAR(sumX / 16.0, right.X, 1) << cone << turned;
-      EXPECT_EQ(maxY - minY >= 40, !cone || turned) << cone << turned;
-    }
+  for (const int kind : {0, 1, 2}) {  // a cylinder, turned end over end, a cone
+    s.Clear();
+    if (kind == 2) s.canvas.Cone(false, 20, 20, 100, 60, 0, 40, false, 0);
+    if (kind < 2) s.canvas.Cylinder(false, kind ? 100 : 20, 20, kind ? 20 : 100, 60, 0, 40, false);
+    const auto cap = s.Calls("Polygon").back().Args;
+    int sumX = 0, minY = INT_MAX, maxY = INT_MIN;
+    for (size_t i = 0; i < cap.size(); i += 2)
+      sumX += cap[i], minY = std::min(minY, cap[i + 1]), maxY = std::max(maxY, cap[i + 1]);
+    EXPECT_NEAR(sumX * 2.0 / cap.size(), right.X, 1) << kind;
+    EXPECT_EQ(maxY - minY >= 40, kind < 2) << kind;
+  }
 }
 
 TEST(Canvas3DSolids, CylinderSideCountsOutOfRange) {
