@@ -93,9 +93,9 @@ void InternalCylinder(TPlotCanvas3D& canvas, bool vertical, int left, int top, i
   canvas.Calc3DPoint(o, 0, 0, 0);
   canvas.Calc3DPoint(oz, 0, 0, 10);
   canvas.Calc3DPoint(oyz, 0, 10, 10);
-  // Seen from the left, the visible cap is the Left end, which always has the full radius:
-  // the base ring (for a cone, its wide end).
-  canvas.Polygon(PlotCull(o, oz, oyz) ? base : tip);
+  // The cap on the end that faces the viewer: the right one when the view looks from the right,
+  // which is the Right end (the tip ring) unless the solid is turned end over end.
+  canvas.Polygon(PlotCull(o, oz, oyz) != mirrored ? tip : base);
 }
 
 }  // namespace

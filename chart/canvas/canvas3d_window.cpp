@@ -28,8 +28,9 @@ int Saturate(long long v) {
 int RoundPlus(long double v, int offset) {
   if (std::isnan(v)) return offset;
   constexpr long double kLimit = 0x1p62L;
-  const long double r = std::rintl(std::clamp(v, -kLimit, kLimit));
-  return Saturate(static_cast<long long>(r) + offset);
+  // Rounded straight to an integer, in the current (nearest) mode: no switch of the x87 rounding
+  // mode per call, which can stall the projection of every point.
+  return Saturate(std::llrintl(std::clamp(v, -kLimit, kLimit)) + offset);
 }
 
 long double Radians(long double degrees) {

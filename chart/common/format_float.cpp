@@ -190,8 +190,8 @@ void FixedDigits(double v, int decimals, std::string& intPart, std::string& frac
   if (intPart == "0") intPart.clear();
 }
 
-std::string FormatSection(const std::vector<Token>& tokens, double v, bool& allZero) {
-  const Picture p = Describe(tokens);
+std::string FormatSection(const std::vector<Token>& tokens, const Picture& p, double v,
+                          bool& allZero) {
   std::string number;
   std::string exponentText;
   allZero = true;
@@ -269,6 +269,33 @@ std::size_t SectionOf(const std::vector<std::string>& sections, double value) {
   return use;
 }
 
+// A format taken apart: its sections, each as tokens and the picture they draw.
+struct ParsedFormat {
+  std::string format;
+  std::vector<std::string> sections;
+  std::vector<std::vector<Token>> tokens;
+  std::vector<Picture> pictures;
+};
+
+// A chart writes its labels and marks through a few formats, value after value: each is taken
+// apart once. The reference holds until the next call.
+const ParsedFormat& Parse(const std::string& format) {
+  constexpr std::size_t kKept = 4;
+  thread_local std::vector<ParsedFormat> kept;
+  thread_local std::size_t next = 0;
+  for (const ParsedFormat& p : kept)
+    if (p.format == format) return p;
+  ParsedFormat p{format, SplitSections(format), {}, {}};
+  for (const std::string& section : p.sections) {
+    p.tokens.push_back(Tokenize(section));
+    p.pictures.push_back(Describe(p.tokens.back()));
+  }
+  if (kept.size() < kKept) return kept.emplace_back(std::move(p));
+  ParsedFormat& slot = kept[next];
+  next = (next + 1) % kKept;
+  return slot = std::move(p);
+}
+
 }  // namespace
 
 std::string FloatToStr(double value) {
@@ -301,22 +328,22 @@ std::string FloatToStr(double value) {
 std::string FormatFloat(const std::string& format, double value) {
   if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
-  const std::vector<std::string> sections = SplitSections(format);
-  const std::size_t use = SectionOf(sections, value);
+  const ParsedFormat& parsed = Parse(format);
+  const std::size_t use = SectionOf(parsed.sections, value);
   // No picture to follow: the value as it is, not rounded to a whole number.
-  if (sections[use].empty()) return FloatToStr(value);
+  if (parsed.sections[use].empty()) return FloatToStr(value);
   bool allZero = true;
-  std::string text = FormatSection(Tokenize(sections[use]), value, allZero);
+  std::string text = FormatSection(parsed.tokens[use], parsed.pictures[use], value, allZero);
   // The negative section carries its own sign; "-0" is never shown.
   if (use == 0 && value < 0 && !allZero) text = "-" + text;
   return text;
 }
 
 int FormatFloatDecimals(const std::string& format, double value) {
-  const std::vector<std::string> sections = SplitSections(format);
-  const std::string& section = sections[SectionOf(sections, value)];
-  if (section.empty()) return -1;
-  const Picture p = Describe(Tokenize(section));
+  const ParsedFormat& parsed = Parse(format);
+  const std::size_t use = SectionOf(parsed.sections, value);
+  if (parsed.sections[use].empty()) return -1;
+  const Picture& p = parsed.pictures[use];
   return p.scientific ? -1 : p.decMax;
 }
 

@@ -380,9 +380,18 @@ void TCustomChart::ZoomPercent(double percent) {
     const double A = a->CalcPosPoint(horizontal ? a->IStartPos() : a->IEndPos());
     const double B = a->CalcPosPoint(horizontal ? a->IEndPos() : a->IStartPos());
     const bool covered = horizontal ? dir != tzdVertical : dir != tzdHorizontal;
-    const double K = covered ? (B - A) * 0.5 * (1 - keep) : 0;
+    const bool logarithmic = a->GetLogarithmic();
+    const double K = covered && !logarithmic ? (B - A) * 0.5 * (1 - keep) : 0;
     range[i][0] = A + K;
     range[i][1] = B - K;
+    const double lo = a->LogMinimum(), hi = a->LogMaximum();
+    if (covered && logarithmic && hi > lo) {
+      // In factors, as the wheel and the pan move it: 100 / percent of the decades shown, about
+      // their geometric centre, so the range never reaches 0 (without decades, it stays).
+      const double centre = (lo + hi) * 0.5, half = (hi - lo) * 0.5 * keep;
+      const double low = std::exp(centre - half), high = std::exp(centre + half);
+      if (low > 0 && std::isfinite(high)) range[i][0] = low, range[i][1] = high;
+    }
   }
   DoZoom(range[2][0], range[2][1], range[3][0], range[3][1], range[0][0], range[0][1], range[1][0],
          range[1][1]);

@@ -323,6 +323,10 @@ class TChartAxis : public platform::TPersistent {
   std::vector<TAxisLabelItem> LabelItems;
   // Runs the label loop of the axis' style into Tick and LabelItems.
   void CalcLabelsAndTicks();
+  // The layout that measured the labels now in Tick and LabelItems keeps them for the drawing
+  // that follows it, while nothing changes: TakeLaidOutLabels is true once for them.
+  void KeepLaidOutLabels();
+  bool TakeLaidOutLabels();
   // The calendar step of date-time labels at increment; dtNone for plain steps.
   TDateTimeStep LabelsStep(double increment) const;
   // Calls visit with each value the value-label loop walks at increment i and calendar step k,
@@ -367,10 +371,10 @@ class TChartAxis : public platform::TPersistent {
   // Pixels of the labels across the axis (twice with LabelsAlternate): the widest label, and no
   // less than the labels the last layout pass placed need.
   int SizeLabels();
-  // After a layout pass, with the labels the axis now draws: raises the labels' room to what
-  // they need, at their angle and with every line; true when it grew. ResetLabelsRoom starts a
-  // layout from the ends' size.
-  bool FitLabelsRoom(const std::vector<TAxisLabelItem>& labels);
+  // After a layout pass, with the boxes of the labels the axis now draws (LabelBounds): raises
+  // the labels' room to what they need, at their angle and with every line; true when it grew.
+  // ResetLabelsRoom starts a layout from the ends' size.
+  bool FitLabelsRoom(const std::vector<TRect>& boxes);
   void ResetLabelsRoom() { labelsRoom_ = 0; }
   // Room of one text: size when not 0, else the font height when the text runs along the thin
   // direction, else the text's width (EndLabelsWidth for an empty text).
@@ -493,6 +497,13 @@ class TChartAxis : public platform::TPersistent {
   bool layoutVisible_ = false;
   // The labels' room the layout found them to need (0: the ends' size).
   int labelsRoom_ = 0;
+  // What the kept labels were laid out for: the chart's changes count, the range and the span.
+  struct TLaidOut {
+    bool Kept = false;
+    unsigned long long Changes = 0;
+    double Minimum = 0, Maximum = 0;
+    int Start = 0, End = 0;
+  } laidOut_;
 
   // Drawing (axis_draw.cpp, axis_grid.cpp).
   // Where a label or title text at (x, y) is written: the reference point before the first line's

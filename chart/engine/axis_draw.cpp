@@ -13,6 +13,8 @@ namespace chart {
 
 namespace {
 
+constexpr auto Sat = platform::SaturatedInt;
+
 // Lines of a label: separators, plus one when text follows the last one.
 int CountLines(const std::string& text) {
   int lines = 0;
@@ -21,6 +23,14 @@ int CountLines(const std::string& text) {
     ++lines;
   }
   return lines;
+}
+
+// The offset of line `line` of a label turned by a degrees (not a quarter turn) from its first
+// line: one line height further across the text direction for each line.
+TPoint LinesAcross(int a, int fh, int line) {
+  const long double r = a * static_cast<long double>(M_PI) / 180,
+                    d = static_cast<long double>(line) * fh;
+  return TPoint{Round(d * std::sin(r)), Round(d * std::cos(r))};
 }
 
 }  // namespace
@@ -42,7 +52,7 @@ void TChartAxis::Draw(bool calcPosAxis) {
   const bool far = !horizontal_ && labelsAlign_ != alDefault && labelsAngle_ % 360 == 0;
   const int room = far ? SizeLabels() : -1;
   const int outer = labelsAlternate_ && !horizontal_ ? MaxLabelsWidth() : 0;
-  CalcLabelsAndTicks();
+  if (!calcPosAxis || !TakeLaidOutLabels()) CalcLabelsAndTicks();
 
   // The axis drawn before this one leaves the text background opaque.
   canvas->SetBackMode(cbmTransparent);
@@ -116,13 +126,15 @@ TChartAxis::TLabelPlace TChartAxis::PlaceAxisLabel(int x, int y, int angle, cons
   const int a = angle == 360 ? 0 : angle;
   // A turned label stands on the outer side of its axis: the corner of its box nearest the axis
   // at the label's point, as the bottom axis' 45 degrees place it. The top axis keeps its place.
+  int lines = 0;
   if (outward && a % 90 != 0 && !(horizontal_ && (otherSide_ || a == 45))) {
-    int lines = 0;
     const long double w = chart_->MultiLineTextWidth(text, lines);
+    const long double across = static_cast<long double>(fh) * std::max(lines, 1);
     const long double r = a * static_cast<long double>(M_PI) / 180;
     const long double c = std::cos(r), s = std::sin(r);
     long double cx = 0, cy = 0;
-    for (const auto& [u, v] : {std::pair<long double, long double>{w, 0}, {0, fh}, {w, fh}}) {
+    for (const auto& [u, v] :
+         {std::pair<long double, long double>{w, 0}, {0, across}, {w, across}}) {
       const long double px = u * c + v * s, py = v * c - u * s;
       const bool nearer = horizontal_ ? py < cy : otherSide_ ? px < cx : px > cx;
       if (nearer) cx = px, cy = py;
@@ -137,7 +149,7 @@ TChartAxis::TLabelPlace TChartAxis::PlaceAxisLabel(int x, int y, int angle, cons
         break;
       case 45:
         if (!otherSide_) {
-          const int d = Round(canvas->TextWidth(text) * std::sin(M_PI / 4));
+          const int d = Round(chart_->MultiLineTextWidth(text, lines) * std::sin(M_PI / 4));
           x -= d;
           y += d;
         } else {
@@ -192,6 +204,12 @@ TChartAxis::TLabelPlace TChartAxis::PlaceAxisLabel(int x, int y, int angle, cons
   }
 
   const int n = CountLines(text);
+  // Turned lines on the top axis stack towards it: the last stands where a single one would.
+  if (horizontal_ && otherSide_ && a % 90 != 0 && n > 1) {
+    const TPoint back = LinesAcross(a, fh, n - 1);
+    x -= back.X;
+    y -= back.Y;
+  }
   const int H = (a == 180 || a == 270) ? -fh : fh;
   const int half = Round(H * 0.5 * (n + 1));
   if (horizontal_) {
@@ -217,6 +235,8 @@ TRect TChartAxis::LabelBounds(int pixel, const std::string& text, TPlotCustomSha
   const int a = labelsAngle_ == 360 ? 0 : labelsAngle_;
   const long double r = a * static_cast<long double>(M_PI) / 180;
   const long double c = std::cos(r), s = std::sin(r);
+  const bool quarter = a % 90 == 0;
+  const int qc = static_cast<int>(std::lround(c)), qs = static_cast<int>(std::lround(s));
   int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
   int line = 0;
   for (size_t start = 0, next = 0; start < text.size(); start = next, ++line) {
@@ -226,11 +246,20 @@ TRect TChartAxis::LabelBounds(int pixel, const std::string& text, TPlotCustomSha
     int x = at.X, y = at.Y;
     if (a == 0 || a == 180) y += (line + 1) * at.H;
     if (a == 90 || a == 270) x += (line + 1) * at.H;
+    if (a % 90 != 0) {
+      const TPoint step = LinesAcross(a, fh, line);
+      x += step.X;
+      y += step.Y;
+    }
     const int u0 = (at.Align & 6) == 6 ? -(w / 2) : (at.Align & 6) == 2 ? -w : 0;
     const int v0 = at.Align & 8 ? -fh : 0;
     for (const int u : {u0, u0 + w})
       for (const int v : {v0, v0 + fh}) {
-        const int px = Round(x + u * c + v * s), py = Round(y + v * c - u * s);
+        // A quarter turn moves whole pixels: no rounding to do.
+        const long long qx = static_cast<long long>(u) * qc + static_cast<long long>(v) * qs,
+                        qy = static_cast<long long>(v) * qc - static_cast<long long>(u) * qs;
+        const int px = quarter ? Sat(x + qx) : Round(x + u * c + v * s),
+                  py = quarter ? Sat(y + qy) : Round(y + v * c - u * s);
         left = std::min(left, px), right = std::max(right, px);
         top = std::min(top, py), bottom = std::max(bottom, py);
       }
@@ -301,7 +330,8 @@ void TChartAxis::WriteAxisLabel(const TLabelPlace& at, int angle, const std::str
       }
       if (a == 90 || a == 270) x += H;
       if (a == 180) y += H;
-      canvas->RotateLabel3D(x, y, zz, part, angle);
+      const TPoint step = a % 90 != 0 ? LinesAcross(a, fh, line) : TPoint{0, 0};
+      canvas->RotateLabel3D(x + step.X, y + step.Y, zz, part, angle);
     }
   }
   canvas->SetTextAlign(0);

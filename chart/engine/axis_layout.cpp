@@ -65,7 +65,7 @@ int TChartAxis::SizeLabels() {
   return labelsAlternate_ ? Sat(2LL * size) : size;
 }
 
-bool TChartAxis::FitLabelsRoom(const std::vector<TAxisLabelItem>& labels) {
+bool TChartAxis::FitLabelsRoom(const std::vector<TRect>& boxes) {
   TCanvas3D* canvas = chart_ ? chart_->GetCanvas3D() : nullptr;
   if (labelsSize_ != 0 || IsDepthAxis() || !canvas) return false;
   const int a = labelsAngle_;
@@ -76,8 +76,7 @@ bool TChartAxis::FitLabelsRoom(const std::vector<TAxisLabelItem>& labels) {
   // Labels aligned to the far side of the room need their width, wherever they stand now.
   const bool far = !horizontal_ && labelsAlign_ != alDefault && a % 360 == 0;
   long long need = 0;
-  for (const TAxisLabelItem& label : labels) {
-    const TRect box = LabelBounds(label.Pixel, label.Text, label.Format);
+  for (const TRect& box : boxes) {
     const long long left = box.Left, top = box.Top, right = box.Right, bottom = box.Bottom;
     long long reach;
     if (far)
@@ -299,14 +298,21 @@ void TCustomAxisPanel::CalcAxesAndMargins() {
     bool fits = true;
     TRect past{0, 0, 0, 0};
     const TRect& area = LabelsArea;
+    std::vector<TChartAxis*> measured;
     for (size_t i = 0; i < axes.size(); ++i) {
       TChartAxis* axis = axes[i];
       if (!axis->LayoutVisible() || axis->IsDepthAxis() || !axis->GetLabels()) continue;
-      const std::vector<TChartAxis::TAxisLabelItem> labels = axis->DrawnLabels();
-      if (i < 5 && axis->FitLabelsRoom(labels)) fits = false;
+      if (i >= 5 && FixedChartRect) continue;
+      // Each label measured once: for the axis' own room and for the room beside the chart; when
+      // this layout stands, the axis draws them as they are.
+      axis->CalcLabelsAndTicks();
+      measured.push_back(axis);
+      std::vector<TRect> boxes;
+      for (const TChartAxis::TAxisLabelItem& label : axis->LabelItems)
+        if (label.Shown) boxes.push_back(axis->LabelBounds(label.Pixel, label.Text, label.Format));
+      if (i < 5 && axis->FitLabelsRoom(boxes)) fits = false;
       if (FixedChartRect) continue;
-      for (const TChartAxis::TAxisLabelItem& label : labels) {
-        const TRect box = axis->LabelBounds(label.Pixel, label.Text, label.Format);
+      for (const TRect& box : boxes) {
         if (axis->Horizontal()) {
           past.Left = std::max(past.Left, Sat(static_cast<long long>(area.Left) - box.Left));
           past.Right = std::max(past.Right, Sat(static_cast<long long>(box.Right) - area.Right));
@@ -317,7 +323,10 @@ void TCustomAxisPanel::CalcAxesAndMargins() {
         }
       }
     }
-    if (fits && past.Left == 0 && past.Top == 0 && past.Right == 0 && past.Bottom == 0) return;
+    if (fits && past.Left == 0 && past.Top == 0 && past.Right == 0 && past.Bottom == 0) {
+      for (TChartAxis* axis : measured) axis->KeepLaidOutLabels();
+      return;
+    }
     inset.Left = Sat(static_cast<long long>(inset.Left) + past.Left);
     inset.Top = Sat(static_cast<long long>(inset.Top) + past.Top);
     inset.Right = Sat(static_cast<long long>(inset.Right) + past.Right);

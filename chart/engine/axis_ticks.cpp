@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "chart/canvas/geometry.h"
 #include "chart/common/date_step.h"
@@ -137,13 +138,10 @@ class TAxisLabelLoops {
     double min = axis.EffectiveMinimum();
     const double max = axis.EffectiveMaximum(), base = axis.GetLogarithmicBase();
     if (min == max || !(base > 1) || !std::isfinite(min) || !std::isfinite(max)) return;
-    double f;
-    if (min > 0) {
-      f = axis.RoundLogPower(min);
-    } else {
-      min = min == 0 ? 0.1 : axis.RoundLogPower(1e-10);
-      f = min;
-    }
+    // A range from 0 or below maps from the value whose logarithm is taken as its start: no
+    // label stands below that, past the axis' end.
+    if (!(min > 0)) min = std::exp(axis.LogMinimum());
+    const double f = axis.RoundLogPower(min);
     if (!(f > 0) || !std::isfinite(f)) return;
     const bool minorGrid = axis.GetMinorGrid()->GetVisible();
     if (minorGrid) {
@@ -344,7 +342,18 @@ void TChartAxis::WalkValueLabels(double i, TDateTimeStep k,
   }
 }
 
+void TChartAxis::KeepLaidOutLabels() {
+  if (chart_) laidOut_ = {true, chart_->Changes(), iMinimum_, iMaximum_, iStartPos_, iEndPos_};
+}
+
+bool TChartAxis::TakeLaidOutLabels() {
+  const TLaidOut kept = std::exchange(laidOut_, TLaidOut{});
+  return kept.Kept && chart_ && kept.Changes == chart_->Changes() && kept.Minimum == iMinimum_ &&
+         kept.Maximum == iMaximum_ && kept.Start == iStartPos_ && kept.End == iEndPos_;
+}
+
 void TChartAxis::CalcLabelsAndTicks() {
+  laidOut_.Kept = false;
   Tick.clear();
   LabelItems.clear();
   LogCells.clear();
@@ -358,7 +367,10 @@ void TChartAxis::CalcLabelsAndTicks() {
   const TAxisLabelStyle style = CalcLabelStyle();
   if (style == talNone) return;
   chart_->GetCanvas3D()->AssignFont(GetLabelsFont());
-  const double i = CalcIncrement(style);
+  // Point labels stand at their points: of the step they need only that it be positive, as it
+  // is for every finite desired increment.
+  const double i =
+      style == talValue || !std::isfinite(desiredIncrement_) ? CalcIncrement(style) : 1;
   const TDateTimeStep k = LabelsStep(i);
   if (!((i > 0 || (k >= dtHalfMonth && k <= dtOneYear)) && iMaximum_ >= iMinimum_)) return;
   switch (style) {

@@ -235,6 +235,9 @@ class TChartSeries : public TCustomChartSeries {
   TChartAxis* GetVertAxisObj() const { return vertAxisObj_; }
   void RecalcGetAxis();
   TChartAxis* MandatoryAxis() const { return yIsValue_ ? vertAxisObj_ : horizAxisObj_; }
+  // Whether the chart uses margins on the value axis: one with both ends fixed ignores them, so
+  // the marks need not be measured for it.
+  bool ValueAxisTakesMargins() const;
 
   // ---- Other settings ----------------------------------------------------------------------
   int GetDepth() const { return depth_; }

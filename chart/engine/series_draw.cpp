@@ -151,6 +151,11 @@ bool TChartSeries::MarkBoxSize(int valueIndex, bool withFrame, std::string& text
   return true;
 }
 
+bool TChartSeries::ValueAxisTakesMargins() const {
+  const TChartAxis* axis = MandatoryAxis();
+  return !axis || axis->GetAutomaticMinimum() || axis->GetAutomaticMaximum();
+}
+
 TMarkSize TChartSeries::LargestMarkBox(bool withFrame) {
   TMarkSize largest;
   std::string text;

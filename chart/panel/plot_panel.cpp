@@ -106,6 +106,7 @@ void TCustomPlotPanel::SetStringProperty(std::string& variable, const std::strin
 }
 
 void TCustomPlotPanel::Invalidate() {
+  ++changes_;
   if (!AutoRepaint || destroying_) return;
   if (internalCanvas_) internalCanvas_->Invalidate();
   InvalidateWindow();

@@ -102,6 +102,8 @@ class TCustomPlotPanel : public platform::TCustomPanel {
 
   // Nothing while AutoRepaint is off; else the buffer turns stale and the window gets a paint.
   void Invalidate() override;
+  // Counts every Invalidate, AutoRepaint on or off: whether anything changed since a moment.
+  unsigned long long Changes() const { return changes_; }
   // The change notification of owned pens, brushes, shadow and gradient.
   virtual void CanvasChanged();
 
@@ -279,6 +281,7 @@ class TCustomPlotPanel : public platform::TCustomPanel {
   bool view3D_ = true;
   bool applyingRegion_ = false;
   bool destroying_ = false;
+  unsigned long long changes_ = 0;
   // The last drawing pass was an export's.
   bool exportLayout_ = false;
   int drawCount_ = 0;

@@ -300,7 +300,7 @@ int TCustomBarSeries::InternalGetOriginPos(int valueIndex, int defaultPos) {
 
 int TCustomBarSeries::CalcMarkLength(int valueIndex) {
   TSeriesMarks* marks = Marks();
-  if (Count() == 0 || !marks->GetVisible()) return 0;
+  if (Count() == 0 || !marks->GetVisible() || !ValueAxisTakesMargins()) return 0;
   TCustomAxisPanel* chart = GetParentChart();
   if (chart && chart->GetCanvas3D()) chart->GetCanvas3D()->AssignFont(marks->GetFont());
   // The mark stands Length + Distance off the bar's end.

@@ -91,7 +91,7 @@ void TFastLineSeries::CalcVerticalMargins(int& top, int& bottom) {
   top += m;
   bottom += m;
   // Marks stand on their callouts above the points.
-  if (Marks()->GetVisible()) {
+  if (Marks()->GetVisible() && ValueAxisTakesMargins()) {
     const TCustomAxisPanel* chart = GetParentChart();
     const int box = LargestMarkBox(true).Height;
     if (Gone(chart, this)) return;

@@ -124,9 +124,10 @@ void TCustomSeries::DrawValue(int valueIndex) {
   canvas->Pen->SetColor(platform::clBlack);
   if (color != platform::clNone) canvas->Brush->SetColor(color);
   CurrentBottom = GetOriginPos(valueIndex);
-  if (LastBeyondEdge && valueIndex == LastVisible && valueIndex > 0)
-    EndAtEdge(valueIndex - 1, x, y, CurrentBottom);
   const bool forward = DrawValuesForward();
+  // Drawn backwards, the point past the far edge opens the run instead of ending it.
+  if (LastBeyondEdge && valueIndex == LastVisible && valueIndex > 0)
+    EndAtEdge(valueIndex - 1, x, y, CurrentBottom, false, forward);
   const bool isLast = valueIndex == (forward ? LastVisible : FirstVisible);
   const int before = forward ? valueIndex - 1 : valueIndex + 1;
   if (valueIndex == FirstDisplayedIndex() || prevIndex_ != before) {
@@ -161,6 +162,11 @@ void TCustomSeries::DrawValue(int valueIndex) {
       else
         canvas->RectangleY(x, y, CurrentBottom, StartZ, EndZ);
     }
+  } else if (!forward && valueIndex == FirstVisible && valueIndex > 0) {
+    // Drawn backwards, the run closes on the near edge, towards the point before the range:
+    // the segment to it goes under this point's pointer.
+    DrawSegment(valueIndex, x, y, color, false, true);
+    CloseAtNearEdge(valueIndex, x, y, color, colorOf(valueIndex - 1));
   } else {
     DrawSegment(valueIndex, x, y, color, isLast, true);
     if (Gone(chart, this)) return;
@@ -189,16 +195,36 @@ void TCustomSeries::StartAtEdge(int prev, int x, int y) {
   PrevBottom = GetOriginPos(prev);
 }
 
-void TCustomSeries::EndAtEdge(int inner, int& x, int& y, int& bottom) {
+void TCustomSeries::CloseAtNearEdge(int valueIndex, int x, int y, TColor color, TColor outside) {
+  const int saved = CurrentBottom;
+  PrevX = x;
+  PrevY = y;
+  PrevBottom = CurrentBottom;
+  PrevColor = color;
+  prevIndex_ = valueIndex;
+  const int p = valueIndex - 1;
+  int ex = CalcXPos(p), ey = CalcYPos(p);
+  CurrentBottom = GetOriginPos(p);
+  EndAtEdge(valueIndex, ex, ey, CurrentBottom, true, true);
+  if (outside != platform::clNone) DrawSegment(p, ex, ey, outside, true, false);
+  CurrentBottom = saved;
+  if (color != platform::clNone) DrawPointer(x, y, color, valueIndex);
+}
+
+void TCustomSeries::EndAtEdge(int inner, int& x, int& y, int& bottom, bool nearEdge,
+                              bool outsideLast) {
   const TRect& r = GetParentChart()->ChartRect;
   const int px = CalcXPos(inner);
   const int py = CalcYPos(inner);
   const int pb = GetOriginPos(inner);
-  // Stairs rise at the outside point: the run towards it stays at the inner level.
-  const bool keepLevel = stairs_ && !invertedStairs_;
+  // Stairs run at the first point's level and rise at the last (inverted: rise at the first and
+  // run at the last's level): where the run inside the edge is at the inner level, it stays.
+  const bool keepLevel = stairs_ && outsideLast != invertedStairs_;
+  const auto rightOrTop = [nearEdge](const TChartAxis* axis) {
+    return (axis && axis->GetInverted()) == nearEdge;
+  };
   if (YIsValue()) {
-    const TChartAxis* axis = GetHorizAxisObj();
-    const int edge = axis && axis->GetInverted() ? r.Left : r.Right;
+    const int edge = rightOrTop(GetHorizAxisObj()) ? r.Right : r.Left;
     if (keepLevel) {
       y = py;
       bottom = pb;
@@ -208,8 +234,7 @@ void TCustomSeries::EndAtEdge(int inner, int& x, int& y, int& bottom) {
     }
     x = edge;
   } else {
-    const TChartAxis* axis = GetVertAxisObj();
-    const int edge = axis && axis->GetInverted() ? r.Bottom : r.Top;
+    const int edge = rightOrTop(GetVertAxisObj()) ? r.Top : r.Bottom;
     if (keepLevel) {
       x = px;
       bottom = pb;

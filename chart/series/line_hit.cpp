@@ -21,6 +21,7 @@ constexpr auto Sat = platform::SaturatedInt;
 // The callout and the largest mark box along the value axis: up from the point, or sideways for
 // a horizontal series.
 int TCustomSeries::CalcMarkLength(int /*valueIndex*/) {
+  if (!ValueAxisTakesMargins()) return 0;
   const TCustomAxisPanel* chart = GetParentChart();
   const TMarkSize box = LargestMarkBox(true);
   if (Gone(chart, this)) return 0;

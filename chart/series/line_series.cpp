@@ -141,17 +141,24 @@ double TCustomSeries::PointOrigin(int valueIndex, bool sumAll) {
   return sum;
 }
 
+double TCustomSeries::StackedPercent(int valueIndex, double value) {
+  // A share of the point's total of absolute values, so that a stack of both signs spans 100 %
+  // in all: positives upward from 0, negatives downward, as bars stack.
+  double total = 0;
+  if (TCustomAxisPanel* chart = GetParentChart(); chart && valueIndex >= 0)
+    for (TChartSeries* s : chart->SeriesList().Items())
+      if (s->GetActive() && SameClass(s) && s->Count() > valueIndex)
+        total += std::fabs(s->GetOriginValue(valueIndex));
+  const double r = value * 100.0 / total;
+  // A point whose values are all 0 has no share to show: it sits at 0.
+  return total == 0 || !std::isfinite(r) ? 0 : r;
+}
+
 int TCustomSeries::CalcStackedPos(int valueIndex, double value) {
   TChartAxis* axis = ValueAxis();
   if (!axis) return 0;
   const double origin = PointOrigin(valueIndex, false) + value;
-  if (stacked_ == cssStack100) {
-    const double total = PointOrigin(valueIndex, true);
-    const double percent = origin * 100.0 / total;
-    // A total of 0 has no share to show: the point sits at the axis' end.
-    if (total == 0 || !std::isfinite(percent)) return axis->IEndPos();
-    return axis->CalcPosValue(percent);
-  }
+  if (stacked_ == cssStack100) return axis->CalcPosValue(StackedPercent(valueIndex, origin));
   return std::min(axis->CalcPosValue(origin), axis->IEndPos());
 }
 
@@ -185,7 +192,13 @@ double TCustomSeries::StackedMaxValue(double baseMax) {
 }
 
 double TCustomSeries::StackedMinValue(double baseMin) {
-  if (stacked_ == cssStack100) return 0;
+  if (stacked_ == cssStack100) {
+    // Negative values stack below 0.
+    double r = 0;
+    for (int i = 0; i < Count(); ++i)
+      r = std::min(r, StackedPercent(i, PointOrigin(i, false) + MainValues()->GetValue(i)));
+    return r;
+  }
   double r = baseMin;
   if (stacked_ == cssStack)
     for (int i = 0; i < Count(); ++i)

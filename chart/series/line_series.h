@@ -96,8 +96,10 @@ class TCustomSeries : public TCustomLineSeries {
   // Sum of the origins of the chart's same-class series below this one at index i (all of them
   // with sumAll), same sign as this series' value at i.
   double PointOrigin(int valueIndex, bool sumAll);
-  // Value-axis pixel of a stacked value (the axis end pixel for a stacked-100 total of 0).
+  // Value-axis pixel of a stacked value (a stacked-100 value as its share of the point).
   int CalcStackedPos(int valueIndex, double value);
+  // Value as a percent of the point's total of absolute values over the stack (0 for none).
+  double StackedPercent(int valueIndex, double value);
   // Pixel of the point's origin on the value axis.
   virtual int GetOriginPos(int valueIndex);
   bool IsStacked() const { return stacked_ == cssStack || stacked_ == cssStack100; }
@@ -159,8 +161,11 @@ class TCustomSeries : public TCustomLineSeries {
   void DrawAreaPolygon(int x, int y);
   // The incoming segment's start on the plot edge, from point prev outside it.
   void StartAtEdge(int prev, int x, int y);
-  // The outgoing segment's end on the far plot edge, towards (x, y) outside it from point inner.
-  void EndAtEdge(int inner, int& x, int& y, int& bottom);
+  // The segment's end on the far (or near) plot edge, towards (x, y) outside it from point inner;
+  // outsideLast: the segment runs from the inner point out.
+  void EndAtEdge(int inner, int& x, int& y, int& bottom, bool nearEdge, bool outsideLast);
+  // After the segment to valueIndex, drawn backwards, the one from it to the near edge.
+  void CloseAtNearEdge(int valueIndex, int x, int y, TColor color, TColor outside);
   // The series colour, or the colour of the shadow or outline pass.
   TColor PassSeriesColor() const;
   // The previous point drawn (-1: none); the first of a pass is not its successor.

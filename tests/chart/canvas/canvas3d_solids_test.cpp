@@ -104,17 +104,21 @@ TEST(Canvas3DSolids, CylinderSidesCapsAndCones) {
     EXPECT_EQ(cap[i + 1], apex.Y);
   }
 
-  // A horizontal cone seen from the left shows its wide base as the cap, not a point.
-  s.Clear();
-  s.canvas.Cone(false, 20, 20, 100, 60, 0, 40, false, 0);
-  const auto base = s.Calls("Polygon").back().Args;
-  ASSERT_EQ(base.size(), 32u);
-  int minY = INT_MAX, maxY = INT_MIN;
-  for (size_t i = 1; i < base.size(); i += 2) {
-    minY = std::min(minY, base[i]);
-    maxY = std::max(maxY, base[i]);
+  // Lying, seen from the right as the cube's right side shows, the cap is the right end whichever
+  // end of the solid that is: a ring round (100, 40), a point for a cone pointing right.
+  TPoint right;
+  s.canvas.Calc3DPoint(right, 100, 40, 20);
+  for (const int kind : {0, 1, 2}) {  // a cylinder, turned end over end, a cone
+    s.Clear();
+    if (kind == 2) s.canvas.Cone(false, 20, 20, 100, 60, 0, 40, false, 0);
+    if (kind < 2) s.canvas.Cylinder(false, kind ? 100 : 20, 20, kind ? 20 : 100, 60, 0, 40, false);
+    const auto cap = s.Calls("Polygon").back().Args;
+    int sumX = 0, minY = INT_MAX, maxY = INT_MIN;
+    for (size_t i = 0; i < cap.size(); i += 2)
+      sumX += cap[i], minY = std::min(minY, cap[i + 1]), maxY = std::max(maxY, cap[i + 1]);
+    EXPECT_NEAR(sumX * 2.0 / cap.size(), right.X, 1) << kind;
+    EXPECT_EQ(maxY - minY >= 40, kind < 2) << kind;
   }
-  EXPECT_GE(maxY - minY, 40);
 }
 
 TEST(Canvas3DSolids, CylinderSideCountsOutOfRange) {
@@ -318,9 +322,10 @@ TEST(Canvas3DSolids, BadInputDrawsNothingWrong) {
       {all, all, true, none, none},
       {all, all, true, none, none},
       {all, all, false, none, none},
-      // Radii scaled far past the base stay between the cone's ends.
+      // Radii scaled far past the base stay between the cone's ends; in 3D the cap on the end in
+      // view, upright or lying, is that far ring.
       {box(0, 100, 300, 111), all, false, none, none},
-      {box(100, 0, 111, 200), box(100, 90, 121, 111), false, none, none},
+      {box(100, 0, 111, 200), all, false, none, none},
       {nowhere, nowhere, false, none, none},
       // A radius of 1e300 is INT_MAX: the disc lies above the surface.
       {nowhere, nowhere, false, {0, INT_MIN, INT_MAX, 0}, {0, INT_MIN, INT_MAX, -1}},

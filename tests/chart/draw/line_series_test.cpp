@@ -3,8 +3,11 @@
 // series that never join their points, as device-context calls.
 #include "chart/series/line_series.h"
 
+#include <algorithm>
 #include <array>
+#include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -82,6 +85,11 @@ TEST_F(EngineTest, LineSeriesStacking) {
   EXPECT_EQ(b->CalcYPos(0), c.LeftAxis()->IEndPos());
   EXPECT_EQ(a->CalcYPos(1), c.Y(25));
   EXPECT_EQ(b->CalcYPos(1), c.Y(100));
+  // With a negative value, shares of the total of absolute values: -20 stacks down from 0.
+  a->SetYValue(2, 60), b->SetYValue(2, -20), c.Record();
+  EXPECT_DOUBLE_EQ(b->MinYValue(), -25);
+  EXPECT_EQ((Ints{a->CalcYPos(2), b->CalcYPos(2), b->GetOriginPos(2), b->CalcYPos(0)}),
+            (Ints{c.Y(75), c.Y(-25), c.Y(0), c.Y(0)}));
 }
 
 TEST_F(EngineTest, LineSeriesStartsAtThePlotEdge) {
@@ -104,22 +112,32 @@ TEST_F(EngineTest, LineSeriesStartsAtThePlotEdge) {
   EXPECT_EQ(c.Paths(clBlue)[0], (Ints{10, 287, 10, 13, 29, 13}));
 }
 
-// Points (i, i) zoomed: joined series cross both edges; the one kept past the edge shows nothing.
+// Points (i, i) zoomed: joined series cross both edges, also drawn backwards on an inverted axis;
+// the one kept past the edge shows nothing.
 TEST_F(EngineTest, JoinedSeriesCrossBothEdgesOfAZoom) {
   const std::vector<double> ys = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};  // at X 1..11
-  for (auto [lo, hi] : {std::pair{2.5, 7.5}, std::pair{4.2, 4.8}}) {
+  for (auto [lo, hi, inverted] :
+       {std::tuple{2.5, 7.5, false}, {2.5, 7.5, true}, {4.2, 4.8, false}, {4.2, 4.8, true}}) {
     const size_t inside = lo == 2.5 ? 5 : 0;
     LineChart c;
     c.BottomAxis()->SetMinMax(lo, hi), c.LeftAxis()->SetMinMax(0, 10);
+    c.BottomAxis()->SetInverted(inverted);
     TLineSeries* line = c.Add<TLineSeries>(ys, clBlue);
     c.Add<TAreaSeries>(ys, clRed), c.Add<chart::TFastLineSeries>(ys, platform::clGreen);
     line->GetPointer()->Show(), line->GetPointer()->SetStyle(chart::psCircle);
     line->Marks()->SetVisible(true), c.Record();
     const std::vector<Ints> paths = c.Paths(clBlue);
     ASSERT_EQ(paths.size() + c.Only("Polygon").size(), 2 * inside + 2);
-    EXPECT_EQ((Ints{paths[0][0], paths.back().end()[-2], c.Only("Polygon").back().Args[4]}),
-              (Ints{10, 290, 290}));
-    EXPECT_NEAR(paths.back().back(), c.Y(hi), 1);
+    std::map<int, int> ends;  // where the line meets each edge; the area's ends, the far one exact
+    for (const Ints& p : paths)
+      for (size_t i = 0; i < p.size(); i += 2) ends[p[i]] = p[i + 1];
+    Ints area;
+    for (const auto& p : c.Only("Polygon")) area.push_back(p.Args[0]), area.push_back(p.Args[4]);
+    const auto [l, r] = std::minmax_element(area.begin(), area.end());
+    EXPECT_EQ(
+        (Ints{int(ends.count(10)), int(ends.count(290)), *l <= 10, *r >= 290, inverted ? *l : *r}),
+        (Ints{1, 1, 1, 1, inverted ? 10 : 290}));
+    EXPECT_NEAR(ends[290], c.Y(inverted ? lo : hi), 1);
     EXPECT_EQ(c.Only("Ellipse").size() + c.Only("TextOut").size(), 2 * inside);
     EXPECT_EQ(c.Paths(platform::clGreen).back().back(), c.Y(static_cast<int>(hi) + 1));
   }

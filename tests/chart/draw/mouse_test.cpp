@@ -269,6 +269,17 @@ TEST_F(EngineTest, ChartMouseEdgeCases) {
          c.ZoomPercent(0);  // no factor: the view stays
          ExpectRange(b, 3 - half / 1.1, 3 + half / 1.1, false);
        }},
+      {"ZoomPercent on logarithmic 1..1000: 100 / Percent of the decades about 10^1.5",
+       [](C& c) {
+         c.LeftAxis()->SetLogarithmic(true), c.LeftAxis()->SetMinMax(1, 1000);
+         for (double percent : {150.0, 50.0}) {
+           c.UndoZoom(), c.Repaint(), c.ZoomPercent(percent);
+           const double half = 1.5 * 100 / percent;
+           ExpectRange(c.LeftAxis(), std::pow(10, 1.5 - half), std::pow(10, 1.5 + half), false);
+         }
+         c.LeftAxis()->SetMinMax(0, 0.5), c.Repaint(), c.ZoomPercent(50);  // no decade: it stays
+         ExpectRange(c.LeftAxis(), 0, 0.5, false);
+       }},
       {"vertical: 5 right, 30 down takes the full width",
        [](C& c) {
          c.GetZoom()->Direction = chart::tzdVertical;

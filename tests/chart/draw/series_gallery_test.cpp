@@ -5,9 +5,11 @@
 #include <QImage>
 #include <QString>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "chart/component/chart.h"
@@ -216,6 +218,85 @@ TColor Plain(GalleryChart& c) {
 
 void NoCheck(GalleryChart&, bool) {}
 
+// Two series stacked to 100 %, one with a negative value: -20 of |60| + |-20| is -25 %.
+template <class S>
+TColor Stack100(GalleryChart& c) {
+  S* a = c.Add<S>(kFirst);
+  S* b = c.Add<S>(kSecond);
+  const double av[] = {60, 30, 45}, bv[] = {-20, 30, 15};
+  for (int i = 0; i < 3; ++i)
+    a->YIsValue() ? (a->AddXY(i, av[i]), b->AddXY(i, bv[i]))
+                  : (a->AddXY(av[i], i), b->AddXY(bv[i], i));
+  if constexpr (std::is_base_of_v<chart::TCustomBarSeries, S>)
+    a->SetMultiBar(chart::mbStacked100);
+  else
+    a->SetStacked(chart::cssStack100);
+  return kSecond;
+}
+
+void CheckStack100(GalleryChart& c, bool) {
+  EXPECT_DOUBLE_EQ(c.SeriesList().Items()[1]->MandatoryAxis()->GetMinimum(), -25);
+}
+
+// A logarithmic axis over data from 0: no label below it takes the chart's height.
+TColor LogFromZero(GalleryChart& c) {
+  auto* s = c.Add<chart::TLineSeries>(kFirst);
+  for (int i = 0; i <= 10; ++i) s->AddXY(i, i * 100);
+  c.LeftAxis()->SetLogarithmic(true);
+  return kFirst;
+}
+
+void CheckLogFromZero(GalleryChart& c, bool) {
+  EXPECT_GT(c.ChartRect.Bottom - c.ChartRect.Top, c.GetHeight() * 2 / 3);
+}
+
+TColor InvertedZoom(GalleryChart& c) {
+  auto* line = c.Add<chart::TLineSeries>(kFirst);
+  auto* area = c.Add<chart::TAreaSeries>(kSecond);
+  for (int i = 0; i <= 10; ++i) line->AddXY(i, i), area->AddXY(i, i / 2.0);
+  c.BottomAxis()->SetInverted(true), c.BottomAxis()->SetMinMax(2.5, 6.5);
+  return kFirst;
+}
+
+// Two-line date labels turned 45 degrees below the chart and 30 above it.
+TColor TurnedLabels(GalleryChart& c) {
+  for (chart::TChartAxis* axis : {c.BottomAxis(), c.TopAxis()}) {
+    auto* s = c.Add<chart::TLineSeries>(kFirst);
+    s->SetHorizAxis(axis == c.TopAxis() ? chart::aTopAxis : chart::aBottomAxis);
+    s->XValues()->SetDateTime(true);
+    for (int i = 0; i <= 10; ++i) s->AddXY(45000 + i * 0.37, i);
+    axis->SetDateTimeFormat("mm/dd/yy hh:nn"), axis->SetLabelsMultiLine(true);
+    axis->SetLabelsAngle(axis == c.TopAxis() ? 30 : 45);
+  }
+  return kFirst;
+}
+
+// Each date's time stands one line height across it; above, the time stands at the label's
+// point, where a single line does.
+void CheckTurnedLabels(GalleryChart& c, bool is3D) {
+  c.GetCanvas3D()->AssignFont(c.BottomAxis()->GetLabelsFont());
+  const int fh = c.GetCanvas3D()->GetFontHeight();
+  const auto texts = c.Only("TextOut");
+  std::vector<std::vector<int>> top;
+  for (size_t n = 0; !is3D && n + 1 < texts.size(); ++n) {
+    if (texts[n].Text.find('/') == std::string::npos) continue;
+    const double a = (texts[n].Args[1] > c.ChartRect.Bottom ? 45 : 30) * M_PI / 180;
+    EXPECT_EQ(texts[n + 1].Args,
+              (std::vector<int>{texts[n].Args[0] + int(std::lround(fh * std::sin(a))),
+                                texts[n].Args[1] + int(std::lround(fh * std::cos(a)))}));
+    if (a < 0.6) top.push_back(texts[n + 1].Args);
+  }
+  for (size_t n = 0; n < top.size(); ++n)
+    EXPECT_EQ(top[n], (std::vector<int>{c.TopAxis()->LabelItems[n].Pixel, c.TopAxis()->PosLabels}));
+  EXPECT_TRUE(is3D || top.size() >= 3) << top.size();
+}
+
+TColor LyingCylinders(GalleryChart& c) {
+  auto* s = c.Add<chart::THorizBarSeries>(kFirst);
+  s->AddXY(50, 0), s->AddXY(-50, 1), s->SetBarStyle(chart::bsCilinder);
+  return kFirst;
+}
+
 TEST_F(SeriesGallery, EveryStandardSeriesDrawsFlatAndIn3DAndIsSavedAsPng) {
   const Case cases[] = {
       {"line", StackedLines, CheckStackedLines},
@@ -227,6 +308,17 @@ TEST_F(SeriesGallery, EveryStandardSeriesDrawsFlatAndIn3DAndIsSavedAsPng) {
       {"fast-line", FastLine, CheckFastLine},
       {"horiz-line", Plain<chart::THorizLineSeries>, NoCheck},
       {"horiz-area", Plain<chart::THorizAreaSeries>, NoCheck},
+      {"log-from-0", LogFromZero, CheckLogFromZero},
+      {"inverted-zoom", InvertedZoom, NoCheck},
+      {"turned-labels", TurnedLabels, CheckTurnedLabels},
+      {"lying-cylinders", LyingCylinders, NoCheck},
+      {"stack100-line", Stack100<chart::TLineSeries>, CheckStack100},
+      {"stack100-area", Stack100<chart::TAreaSeries>, CheckStack100},
+      {"stack100-point", Stack100<chart::TPointSeries>, CheckStack100},
+      {"stack100-horiz-line", Stack100<chart::THorizLineSeries>, CheckStack100},
+      {"stack100-horiz-area", Stack100<chart::THorizAreaSeries>, CheckStack100},
+      {"stack100-bar", Stack100<chart::TBarSeries>, CheckStack100},
+      {"stack100-horiz-bar", Stack100<chart::THorizBarSeries>, CheckStack100},
   };
   for (const Case& k : cases) {
     for (bool is3D : {false, true}) {

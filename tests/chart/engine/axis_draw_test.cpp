@@ -408,5 +408,19 @@ TEST_F(EngineTest, AxisTurnedLabelsStandOutsideTheirAxis) {
   }
 }
 
+// The labels a layout measured are drawn as they are, unless something changed on the way: a
+// format set just before the axes are drawn shows.
+TEST_F(EngineTest, AxisDrawsItsLaidOutLabelsUnlessTheyChanged) {
+  AxisChart c(400, 300);
+  auto* s = c.New<TChartSeries>();
+  for (int n = 0; n <= 4; ++n) s->AddXY(n, n);
+  c.OnBeforeDrawAxes = [&](platform::TObject*) { c.BottomAxis()->SetAxisValuesFormat("0.00"); };
+  c.Record();
+  int written = 0;
+  for (const auto& t : c.Only("TextOut"))
+    written += t.Args[1] > c.ChartRect.Bottom && t.Text.size() == 4;
+  EXPECT_GE(written, 3);
+}
+
 }  // namespace
 }  // namespace enginetest

@@ -102,6 +102,7 @@ TEST_F(EngineTest, AxisValueLabelLoops) {
       {"ten thousand labels or more draw none", 0, 1e9, 1, 0, T, T, T, F, F, {}, 0, {}},
       {"a step too small for the range", 1e17, 1e17 + 100, 1e-3, 0, T, T, T, F, F, {}, 0, {}},
       {"decades upwards", 1, 1000, 0, 10, T, T, T, T, F, {1, 10, 100, 1000}, 4, {9, 102, 195, 288}},
+      {"from 0, as 1", 0, 1000, 0, 10, T, T, T, T, F, {1, 10, 100, 1000}, 4, {9, 102, 195, 288}},
       // 27.9 pixels a unit from the end.
       {"inverted",
        0,
