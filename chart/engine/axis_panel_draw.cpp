@@ -202,6 +202,8 @@ void TCustomAxisPanel::DrawAllSeries() {
     const size_t j = backwards ? n - 1 - k : k;
     return j < items.size() ? items[j] : nullptr;
   };
+  // Marks answer the mouse where this pass draws them, and nowhere else.
+  for (TChartSeries* s : items) s->Marks()->Positions().ClearAutomatic();
   // In 2D the marks of a stack wait for its last bars, as a 3D Z order's marks do.
   std::vector<TChartSeries*> held;
   for (size_t k = 0; k < n; ++k) {

@@ -60,6 +60,8 @@ class TSeriesMarksPositions {
   void Automatic(int index);
   bool ExistCustom() const;
   void Clear() { items_.clear(); }
+  // Empties the entries the user did not place.
+  void ClearAutomatic();
   // Appends an entry (null: an empty one).
   void Add(std::unique_ptr<TSeriesMarkPosition> position) { items_.push_back(std::move(position)); }
   // Point bookkeeping; each does nothing past the end.
@@ -186,6 +188,10 @@ class TSeriesMarks : public TPlotCustomShape {
                     TSeriesMarkPosition& position);
   void DrawText(const TRect& r, const std::string& text);
   TPoint ConvertTo2D(TPoint arrow, TPoint topLeft) const;
+  // The box of a stored or placed mark on screen, where InternalDraw draws it before turning it
+  // about its centre by the angle; and what it covers once turned.
+  TRect DrawnRect(const TSeriesMarkPosition& p, TPoint* topLeft2D = nullptr) const;
+  TRect DrawnBounds(const TSeriesMarkPosition& p) const;
   // Moves position off the stored marks first..index-1 that it overlaps
   // (series_marks_overlap.cpp).
   void AntiOverlap(int first, int index, TSeriesMarkPosition& position);

@@ -18,12 +18,11 @@ bool Overlap(const TRect& a, const TRect& b) {
   return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
 }
 
-// What a mark covers on screen: its box, its frame's width at the right and bottom, and its
-// shadow on the side the shadow falls.
+// What a mark covers on screen: its box as drawn (turned), its frame's width at the right and
+// bottom, and its shadow on the side the shadow falls.
 TRect CoveredRect(const TSeriesMarks& marks, const TSeriesMarkPosition& p,
                   TPlotCustomShape& format) {
-  const TPoint tl = marks.ConvertTo2D(p.ArrowEnd, p.TopLeft);
-  TRect r{tl.X, tl.Y, tl.X + p.Width, tl.Y + p.Height};
+  TRect r = marks.DrawnBounds(p);
   if (format.GetFrame()->GetVisible()) {
     r.Right += format.GetFrame()->GetWidth();
     r.Bottom += format.GetFrame()->GetWidth();
