@@ -323,8 +323,10 @@ class TChartSeries : public TCustomChartSeries {
   // The widest and the tallest of those boxes over the points, turned by the marks' Angle; 0
   // where none shows.
   TMarkSize LargestMarkBox(bool withFrame);
-  // Measures, places and draws the marks of the visible points.
+  // Measures, places and draws the marks of the visible points inside the chart rectangle.
   void DrawMarks();
+  // Whether the point stands inside the chart rectangle (always, for a series without axes).
+  bool PointInChartRect(int valueIndex);
   virtual void DrawMark(int valueIndex, const std::string& text, TSeriesMarkPosition& position);
   // The widest mark text of the points whose mark item is visible.
   int MaxMarkWidth();

@@ -174,6 +174,7 @@ void TChartSeries::DrawMarks() {
   std::string text;
   const int last = LastBeyondEdge ? LastVisible - 1 : LastVisible;
   for (int i = FirstVisible; i <= last && i < Count(); ++i) {
+    if (!PointInChartRect(i)) continue;
     TMarkSize size;
     if (!MarkBoxSize(i, true, text, size)) continue;
     const int fontHeight = canvas.GetFontHeight();
@@ -198,6 +199,24 @@ void TChartSeries::DrawMarks() {
     }
     DrawMark(i, text, position);
   }
+}
+
+bool TChartSeries::PointInChartRect(int valueIndex) {
+  const TCustomAxisPanel* chart = GetParentChart();
+  if (!chart || !UseAxis()) return true;
+  const TRect& r = chart->ChartRect;
+  // Along the positions the visible range holds only points inside, unless every point is
+  // drawn whatever its position.
+  const bool allDrawn = !LimitToVisible || positionValues_->GetOrder() == loNone;
+  if (yIsValue_ || allDrawn) {
+    const int y = CalcYPos(valueIndex);
+    if (y < r.Top || y > r.Bottom) return false;
+  }
+  if (!yIsValue_ || allDrawn) {
+    const int x = CalcXPos(valueIndex);
+    if (x < r.Left || x > r.Right) return false;
+  }
+  return true;
 }
 
 void TChartSeries::DrawMark(int valueIndex, const std::string& text,
