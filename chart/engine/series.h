@@ -323,6 +323,13 @@ class TChartSeries : public TCustomChartSeries {
   // The widest and the tallest of those boxes over the points, turned by the marks' Angle; 0
   // where none shows.
   TMarkSize LargestMarkBox(bool withFrame);
+  // A box of that size as it covers the screen turned by the marks' Angle.
+  TMarkSize TurnedMarkSize(TMarkSize size) const;
+  // The drawn boxes of the marks of the points at the lowest and the highest position.
+  void EndMarkBoxes(TMarkSize& lowest, TMarkSize& highest);
+  // Margins along the positions (left and right, or top and bottom) that keep the end marks,
+  // centred on their points, inside the chart rectangle.
+  void KeepEndMarksRoom(int& before, int& after);
   // Measures, places and draws the marks of the visible points inside the chart rectangle.
   void DrawMarks();
   // Whether the point stands inside the chart rectangle (always, for a series without axes).

@@ -144,24 +144,75 @@ bool TChartSeries::MarkBoxSize(int valueIndex, bool withFrame, std::string& text
   return true;
 }
 
+TMarkSize TChartSeries::TurnedMarkSize(TMarkSize size) const {
+  const int angle = marks_->GetAngle() % 360;
+  if (angle == 0) return size;
+  // Turned, the box covers the bounds of its turned corners.
+  const TFourPoints p = RectToFourPoints(TRect{0, 0, size.Width, size.Height}, angle);
+  const auto [left, right] = std::minmax({p[0].X, p[1].X, p[2].X, p[3].X});
+  const auto [top, bottom] = std::minmax({p[0].Y, p[1].Y, p[2].Y, p[3].Y});
+  return TMarkSize{right - left, bottom - top};
+}
+
 TMarkSize TChartSeries::LargestMarkBox(bool withFrame) {
   TMarkSize largest;
   std::string text;
-  const int angle = marks_->GetAngle() % 360;
   for (int i = 0; i < Count(); ++i) {
     TMarkSize size;
     if (!MarkBoxSize(i, withFrame, text, size)) continue;
-    if (angle != 0) {
-      // Turned, the box covers the bounds of its turned corners.
-      const TFourPoints p = RectToFourPoints(TRect{0, 0, size.Width, size.Height}, angle);
-      const auto [left, right] = std::minmax({p[0].X, p[1].X, p[2].X, p[3].X});
-      const auto [top, bottom] = std::minmax({p[0].Y, p[1].Y, p[2].Y, p[3].Y});
-      size = TMarkSize{right - left, bottom - top};
-    }
+    size = TurnedMarkSize(size);
     largest.Width = std::max(largest.Width, size.Width);
     largest.Height = std::max(largest.Height, size.Height);
   }
   return largest;
+}
+
+void TChartSeries::EndMarkBoxes(TMarkSize& lowest, TMarkSize& highest) {
+  lowest = highest = TMarkSize{};
+  if (!marks_->GetVisible()) return;
+  const int n = Count();
+  std::string text;
+  auto shown = [&](int i, TMarkSize& size) {
+    if (!MarkBoxSize(i, true, text, size)) return false;
+    size = TurnedMarkSize(size);
+    return true;
+  };
+  const TChartListOrder order = positionValues_->GetOrder();
+  if (order != loNone) {
+    TMarkSize& first = order == loAscending ? lowest : highest;
+    TMarkSize& last = order == loAscending ? highest : lowest;
+    int i = 0;
+    while (i < n && !shown(i, first)) ++i;
+    int j = n - 1;
+    while (j > i && !shown(j, last)) --j;
+    if (j == i) last = first;
+    return;
+  }
+  double low = 0, high = 0;
+  bool any = false;
+  for (int i = 0; i < n; ++i) {
+    TMarkSize size;
+    if (!shown(i, size)) continue;
+    const double v = positionValues_->GetValue(i);
+    if (!any || v < low) low = v, lowest = size;
+    if (!any || v > high) high = v, highest = size;
+    any = true;
+  }
+}
+
+void TChartSeries::KeepEndMarksRoom(int& before, int& after) {
+  TMarkSize lowest, highest;
+  EndMarkBoxes(lowest, highest);
+  const TChartAxis* axis = yIsValue_ ? horizAxisObj_ : vertAxisObj_;
+  // Pixels grow rightwards and downwards: the lowest position stands left, or at the bottom.
+  const bool lowFirst = yIsValue_ != (axis && axis->GetInverted());
+  const TMarkSize& first = lowFirst ? lowest : highest;
+  const TMarkSize& second = lowFirst ? highest : lowest;
+  // A mark stands centred on its point across the positions.
+  const int a = yIsValue_ ? first.Width : first.Height;
+  const int b = yIsValue_ ? second.Width : second.Height;
+  before = std::max(before, a / 2);
+  after = std::max(after, b - b / 2);
 }
 
 void TChartSeries::DrawMarks() {

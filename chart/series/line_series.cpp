@@ -241,6 +241,7 @@ void TCustomSeries::CalcHorizMargins(int& left, int& right) {
     }
   }
   if (!YIsValue() && Marks()->GetVisible()) right = std::max(left, CalcMarkLength(-1));
+  if (YIsValue()) KeepEndMarksRoom(left, right);
 }
 
 void TCustomSeries::CalcVerticalMargins(int& top, int& bottom) {
@@ -257,6 +258,7 @@ void TCustomSeries::CalcVerticalMargins(int& top, int& bottom) {
     }
   }
   if (YIsValue() && Marks()->GetVisible()) top = std::max(bottom, CalcMarkLength(-1));
+  if (!YIsValue()) KeepEndMarksRoom(top, bottom);
   TCustomAxisPanel* chart = GetParentChart();
   if (lineHeight_ > 0 && !drawArea_ && chart && chart->GetView3D())
     bottom = std::max(bottom, lineHeight_);
