@@ -332,6 +332,13 @@ class TChartSeries : public TCustomChartSeries {
   void KeepEndMarksRoom(int& before, int& after);
   // Measures, places and draws the marks of the visible points inside the chart rectangle.
   void DrawMarks();
+  // Whether the series moves its marks off each other (then they may stand past its margins).
+  virtual bool MovesMarks() const { return false; }
+  // Where the marks would stand on screen, placed as DrawMarks places them; empty (Left > Right)
+  // when none shows.
+  TRect PlacedMarksBounds();
+  // Room beyond the series' margins that the layout keeps for its moved marks.
+  TRect MarksRoom{};
   // Whether the point stands inside the chart rectangle (always, for a series without axes).
   bool PointInChartRect(int valueIndex);
   virtual void DrawMark(int valueIndex, const std::string& text, TSeriesMarkPosition& position);

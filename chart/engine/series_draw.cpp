@@ -252,6 +252,13 @@ void TChartSeries::DrawMarks() {
   }
 }
 
+TRect TChartSeries::PlacedMarksBounds() {
+  TSeriesMarks::Measuring measuring(*marks_);
+  CalcFirstLastVisibleIndex();
+  if (Count() > 0 && marks_->GetVisible()) DrawMarks();
+  return measuring.Bounds();
+}
+
 bool TChartSeries::PointInChartRect(int valueIndex) {
   const TCustomAxisPanel* chart = GetParentChart();
   if (!chart || !UseAxis()) return true;

@@ -192,8 +192,11 @@ class TSeriesMarks : public TPlotCustomShape {
   // about its centre by the angle; and what it covers once turned.
   TRect DrawnRect(const TSeriesMarkPosition& p, TPoint* topLeft2D = nullptr) const;
   TRect DrawnBounds(const TSeriesMarkPosition& p) const;
-  // Moves position off the stored marks first..index-1 that it overlaps
-  // (series_marks_overlap.cpp).
+  // Where marks may stand: the area of the last drawing pass beside the legend, or anywhere
+  // before the first (series_marks_overlap.cpp).
+  TRect Area() const;
+  // Moves position off the stored marks first..index-1 that it overlaps, keeping it within
+  // Area.
   void AntiOverlap(int first, int index, TSeriesMarkPosition& position);
   // While one lives, marks are placed one after another by index, the marks placed staying where
   // they are: AntiOverlap works each stored mark's box out once, not once a comparison.
@@ -203,6 +206,20 @@ class TSeriesMarks : public TPlotCustomShape {
     ~Placing();
     Placing(const Placing&) = delete;
     Placing& operator=(const Placing&) = delete;
+
+   private:
+    TSeriesMarks& marks_;
+  };
+  // While one lives, InternalDraw stores each position and draws nothing, and the overlap pass
+  // does not hold marks within the drawing area: Bounds is where the marks would stand.
+  class Measuring {
+   public:
+    explicit Measuring(TSeriesMarks& marks);
+    ~Measuring();
+    Measuring(const Measuring&) = delete;
+    Measuring& operator=(const Measuring&) = delete;
+    // Empty (Left > Right) when no mark was placed.
+    TRect Bounds() const { return marks_.measured_; }
 
    private:
     TSeriesMarks& marks_;
@@ -223,6 +240,11 @@ class TSeriesMarks : public TPlotCustomShape {
   int drawEvery_ = 1;
   std::unique_ptr<TMarksCallout> callout_;
   std::unique_ptr<TSeriesMarksSymbol> symbol_;
+  bool measuring_ = false;
+  TRect measured_{};
+  // The overlap pass from position, whose covered box is box, with the given direction (0: the
+  // first overlap's); both follow the moves. The direction taken, 0 when nothing overlapped.
+  int MoveOff(int first, int index, TSeriesMarkPosition& position, TRect& box, int direction);
   // The screen boxes of the stored marks First..Next-1 at depth Z, by left edge.
   struct PlacedBoxes {
     struct Box {

@@ -1,6 +1,7 @@
 // Where marks go and how they are drawn: positions the user placed, callouts, the symbol, the
 // text lines, and finding the mark under the mouse.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -280,9 +281,29 @@ void TSeriesMarks::ResetPositions() {
 
 // ---- Drawing -----------------------------------------------------------------------------------
 
+TSeriesMarks::Measuring::Measuring(TSeriesMarks& marks) : marks_(marks) {
+  marks_.measuring_ = true;
+  marks_.measured_ = TRect{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+}
+
+TSeriesMarks::Measuring::~Measuring() {
+  marks_.measuring_ = false;
+}
+
 void TSeriesMarks::InternalDraw(int index, TColor color, const std::string& text,
                                 TSeriesMarkPosition& position) {
   UsePosition(index, position);
+  if (measuring_) {
+    // Where the layout keeps room for it: on the chart's own plane, before any projection.
+    TPoint onScreen;
+    TRect b = TurnedBounds(DrawnRect(position, &onScreen), NormalAngle(angle_));
+    const long long dx = static_cast<long long>(position.TopLeft.X) - onScreen.X;
+    const long long dy = static_cast<long long>(position.TopLeft.Y) - onScreen.Y;
+    b = TRect{Sat(b.Left + dx), Sat(b.Top + dy), Sat(b.Right + dx), Sat(b.Bottom + dy)};
+    measured_ = TRect{std::min(measured_.Left, b.Left), std::min(measured_.Top, b.Top),
+                      std::max(measured_.Right, b.Right), std::max(measured_.Bottom, b.Bottom)};
+    return;
+  }
   TPlotCustomShape& format = *MarkItem(index);
   TCustomPlotPanel* chart = ParentChart();
   TCanvas3D* canvas = chart ? chart->GetCanvas3D() : nullptr;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <random>
 #include <string>
@@ -275,6 +276,8 @@ TEST_F(EngineTest, MarksMovedApartAsByTheFullScan) {
     o.SetZoom(round % 4 == 2 ? in(60, 140) : 100), o.SetOrthogonal(round % 4 < 3);
     o.SetRotation(in(300, 360)), o.SetElevation(in(300, 360)), o.SetPerspective(in(0, 60));
     auto* s = c.New<CheckedSeries>();
+    // Marks the scan pushes off the panel are held on it afterwards: not part of the replay.
+    c.OnBeforeDrawSeries = [&c](auto*) { c.LabelsArea = {INT_MIN, INT_MIN, INT_MAX, INT_MAX}; };
     s->Marks()->SetVisible(true), s->GetHorizAxisObj()->SetInverted(in(0, 3) == 0);
     for (int i = 0, n = in(5, 90), x = 0; i < n; ++i, x += in(0, 3)) {
       s->AddXY(x, in(0, 50), std::string(in(0, 6), 'W') + (in(0, 5) ? "" : "\rab"));
