@@ -340,18 +340,22 @@ bool TCustomAxisPanel::KeepMovedMarksRoom() {
   bool grew = false;
   for (TChartSeries* s : SeriesList().Items()) {
     if (!s->GetActive() || !s->MovesMarks() || !s->MandatoryAxis()) continue;
-    const TRect b = s->PlacedMarksBounds();
-    if (b.Left > b.Right) continue;
     // Along the values, up to half the chart each way: past that no room would do.
     const bool vertical = !s->MandatoryAxis()->Horizontal();
     const int most = (vertical ? ChartHeight : ChartWidth) / 2;
-    auto grow = [&](int& room, long long past) {
-      const int wanted = Sat(std::min<long long>(room + std::max(0LL, past), most));
-      if (wanted <= room) return;
-      room = wanted;
+    TRect& room = s->MarksRoom;
+    if (std::max({room.Left, room.Top, room.Right, room.Bottom}) >= most) continue;
+    // Marks pushed up or down a whole chart past it would take the most room anyway.
+    const long long h = ChartHeight;
+    const TRect b = s->PlacedMarksBounds(
+        TRect{ChartRect.Left, Sat(ChartRect.Top - h), ChartRect.Right, Sat(ChartRect.Bottom + h)});
+    if (b.Left > b.Right) continue;
+    auto grow = [&](int& side, long long past) {
+      const int wanted = Sat(std::min<long long>(side + std::max(0LL, past), most));
+      if (wanted <= side) return;
+      side = wanted;
       grew = true;
     };
-    TRect& room = s->MarksRoom;
     if (vertical) {
       grow(room.Top, static_cast<long long>(ChartRect.Top) - b.Top);
       grow(room.Bottom, static_cast<long long>(b.Bottom) - ChartRect.Bottom);

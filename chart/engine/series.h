@@ -334,9 +334,9 @@ class TChartSeries : public TCustomChartSeries {
   void DrawMarks();
   // Whether the series moves its marks off each other (then they may stand past its margins).
   virtual bool MovesMarks() const { return false; }
-  // Where the marks would stand on screen, placed as DrawMarks places them; empty (Left > Right)
-  // when none shows.
-  TRect PlacedMarksBounds();
+  // Where the marks would stand, placed as DrawMarks places them but not pushed further past
+  // within; empty (Left > Right) when none shows.
+  TRect PlacedMarksBounds(const TRect& within);
   // Room beyond the series' margins that the layout keeps for its moved marks.
   TRect MarksRoom{};
   // Whether the point stands inside the chart rectangle (always, for a series without axes).

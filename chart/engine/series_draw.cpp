@@ -252,8 +252,8 @@ void TChartSeries::DrawMarks() {
   }
 }
 
-TRect TChartSeries::PlacedMarksBounds() {
-  TSeriesMarks::Measuring measuring(*marks_);
+TRect TChartSeries::PlacedMarksBounds(const TRect& within) {
+  TSeriesMarks::Measuring measuring(*marks_, within);
   CalcFirstLastVisibleIndex();
   if (Count() > 0 && marks_->GetVisible()) DrawMarks();
   return measuring.Bounds();

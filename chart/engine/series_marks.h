@@ -211,10 +211,11 @@ class TSeriesMarks : public TPlotCustomShape {
     TSeriesMarks& marks_;
   };
   // While one lives, InternalDraw stores each position and draws nothing, and the overlap pass
-  // does not hold marks within the drawing area: Bounds is where the marks would stand.
+  // does not hold marks within the drawing area: Bounds is where the marks would stand, as far
+  // as within (a mark pushed past it goes no further).
   class Measuring {
    public:
-    explicit Measuring(TSeriesMarks& marks);
+    Measuring(TSeriesMarks& marks, const TRect& within);
     ~Measuring();
     Measuring(const Measuring&) = delete;
     Measuring& operator=(const Measuring&) = delete;
@@ -241,10 +242,12 @@ class TSeriesMarks : public TPlotCustomShape {
   std::unique_ptr<TMarksCallout> callout_;
   std::unique_ptr<TSeriesMarksSymbol> symbol_;
   bool measuring_ = false;
-  TRect measured_{};
+  TRect measured_{}, measureWithin_{};
   // The overlap pass from position, whose covered box is box, with the given direction (0: the
-  // first overlap's); both follow the moves. The direction taken, 0 when nothing overlapped.
-  int MoveOff(int first, int index, TSeriesMarkPosition& position, TRect& box, int direction);
+  // first overlap's); both follow the moves, which end early once the box stands past within.
+  // The direction taken, 0 when nothing overlapped.
+  int MoveOff(int first, int index, TSeriesMarkPosition& position, TRect& box, int direction,
+              const TRect* within);
   // The screen boxes of the stored marks First..Next-1 at depth Z, by left edge.
   struct PlacedBoxes {
     struct Box {

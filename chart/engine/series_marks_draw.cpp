@@ -281,8 +281,9 @@ void TSeriesMarks::ResetPositions() {
 
 // ---- Drawing -----------------------------------------------------------------------------------
 
-TSeriesMarks::Measuring::Measuring(TSeriesMarks& marks) : marks_(marks) {
+TSeriesMarks::Measuring::Measuring(TSeriesMarks& marks, const TRect& within) : marks_(marks) {
   marks_.measuring_ = true;
+  marks_.measureWithin_ = within;
   marks_.measured_ = TRect{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
 }
 

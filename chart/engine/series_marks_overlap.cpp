@@ -102,8 +102,8 @@ void TSeriesMarks::AntiOverlap(int first, int index, TSeriesMarkPosition& positi
 
   const TSeriesMarkPosition start = position;
   const TRect startBox = n;
-  const int direction = MoveOff(first, index, position, n, 0);
   // Measured for the room the axes keep, the marks go where the moves take them.
+  const int direction = MoveOff(first, index, position, n, 0, measuring_ ? &measureWithin_ : &area);
   if (direction == 0 || measuring_) return;
   auto past = [&](const TRect& box, int towards) {
     return towards < 0 ? box.Top < area.Top : box.Bottom > area.Bottom;
@@ -112,7 +112,8 @@ void TSeriesMarks::AntiOverlap(int first, int index, TSeriesMarkPosition& positi
   // Pushed past the panel's edge or onto the legend: the other way, or else up to that edge.
   TSeriesMarkPosition other = start;
   TRect otherBox = startBox;
-  if (MoveOff(first, index, other, otherBox, -direction) != 0 && !past(otherBox, -direction)) {
+  if (MoveOff(first, index, other, otherBox, -direction, &area) != 0 &&
+      !past(otherBox, -direction)) {
     position = other;
     return;
   }
@@ -123,7 +124,7 @@ void TSeriesMarks::AntiOverlap(int first, int index, TSeriesMarkPosition& positi
 }
 
 int TSeriesMarks::MoveOff(int first, int index, TSeriesMarkPosition& position, TRect& n,
-                          int direction) {
+                          int direction, const TRect* within) {
   const PlacedBoxes& met = placed_;
   TPlotCustomShape& own = *MarkItem(index);
   // The columns the box has covered; a turned view moves it sideways as it moves up or down.
@@ -147,6 +148,9 @@ int TSeriesMarks::MoveOff(int first, int index, TSeriesMarkPosition& position, T
       position.ArrowEnd.Y = Sat(position.ArrowEnd.Y + dy);
       moved = true;
       n = CoveredRect(*this, position, own);
+      // Past the edge it goes on only further.
+      if (within && (direction < 0 ? n.Top < within->Top : n.Bottom > within->Bottom))
+        return direction;
       if (n.Left < reachLeft || n.Right > reachRight) {
         reachLeft = std::min(reachLeft, n.Left);
         reachRight = std::max(reachRight, n.Right);
