@@ -189,7 +189,8 @@ class TSeriesMarks : public TPlotCustomShape {
   void DrawText(const TRect& r, const std::string& text);
   TPoint ConvertTo2D(TPoint arrow, TPoint topLeft) const;
   // The box of a stored or placed mark on screen, where InternalDraw draws it before turning it
-  // about its centre by the angle; and what it covers once turned.
+  // about its centre by the angle; and what it covers once turned. topLeft2D, when given (it may
+  // be p's own), takes p's corner on screen before the box is stood on its callout.
   TRect DrawnRect(const TSeriesMarkPosition& p, TPoint* topLeft2D = nullptr) const;
   TRect DrawnBounds(const TSeriesMarkPosition& p) const;
   // Where marks may stand: the area of the last drawing pass beside the legend, or anywhere
