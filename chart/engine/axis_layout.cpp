@@ -287,6 +287,7 @@ void TCustomAxisPanel::CalcAxesAndMargins() {
   TRect inset{0, 0, 0, 0};
   const auto& axes = AxesList();
   for (TChartAxis* axis : axes) axis->ResetLabelsRoom();
+  for (TChartSeries* s : SeriesList().Items()) s->MarksRoom = TRect{0, 0, 0, 0};
   for (int pass = 0;; ++pass) {
     CalcAxesLayout();
     for (TChartSeries* s : SeriesList().Items())
@@ -323,6 +324,7 @@ void TCustomAxisPanel::CalcAxesAndMargins() {
         }
       }
     }
+    if (KeepMovedMarksRoom()) fits = false;
     if (fits && past.Left == 0 && past.Top == 0 && past.Right == 0 && past.Bottom == 0) {
       for (TChartAxis* axis : measured) axis->KeepLaidOutLabels();
       return;
@@ -343,6 +345,40 @@ void TCustomAxisPanel::CalcAxesAndMargins() {
   }
 }
 
+bool TCustomAxisPanel::KeepMovedMarksRoom() {
+  bool grew = false;
+  // Over a copy of the list: a mark-text event may free a series.
+  const std::vector<TChartSeries*> series = SeriesList().Items();
+  for (TChartSeries* s : series) {
+    if (TChartSeries::Gone(this, s) || !s->GetActive() || !s->MovesMarks() || !s->MandatoryAxis())
+      continue;
+    // Along the values, up to half the chart each way: past that no room would do.
+    const bool vertical = !s->MandatoryAxis()->Horizontal();
+    const int most = (vertical ? ChartHeight : ChartWidth) / 2;
+    TRect& room = s->MarksRoom;
+    if (std::max({room.Left, room.Top, room.Right, room.Bottom}) >= most) continue;
+    // Marks pushed up or down a whole chart past it would take the most room anyway.
+    const long long h = ChartHeight;
+    const TRect b = s->PlacedMarksBounds(
+        TRect{ChartRect.Left, Sat(ChartRect.Top - h), ChartRect.Right, Sat(ChartRect.Bottom + h)});
+    if (b.Left > b.Right || TChartSeries::Gone(this, s)) continue;
+    auto grow = [&](int& side, long long past) {
+      const int wanted = Sat(std::min<long long>(side + std::max(0LL, past), most));
+      if (wanted <= side) return;
+      side = wanted;
+      grew = true;
+    };
+    if (vertical) {
+      grow(room.Top, static_cast<long long>(ChartRect.Top) - b.Top);
+      grow(room.Bottom, static_cast<long long>(b.Bottom) - ChartRect.Bottom);
+    } else {
+      grow(room.Left, static_cast<long long>(ChartRect.Left) - b.Left);
+      grow(room.Right, static_cast<long long>(b.Right) - ChartRect.Right);
+    }
+  }
+  return grew;
+}
+
 void TCustomAxisPanel::CalcSeriesMargins() {
   for (TChartAxis* axis : AxesList()) {
     TRect m{0, 0, 0, 0};
@@ -351,12 +387,18 @@ void TCustomAxisPanel::CalcSeriesMargins() {
     for (TChartSeries* s : series) {
       if (TChartSeries::Gone(this, s) || !s->GetActive() || !s->AssociatedToAxis(axis)) continue;
       int a = 0, b = 0;
+      // Moved marks stand along the values.
+      const TRect room = s->MandatoryAxis() == axis ? s->MarksRoom : TRect{0, 0, 0, 0};
       if (axis->Horizontal()) {
         s->CalcHorizMargins(a, b);
+        a = Sat(a + static_cast<long long>(room.Left));
+        b = Sat(b + static_cast<long long>(room.Right));
         if (axis->GetAutomaticMinimum()) m.Left = std::max(m.Left, a);
         if (axis->GetAutomaticMaximum()) m.Right = std::max(m.Right, b);
       } else {
         s->CalcVerticalMargins(a, b);
+        a = Sat(a + static_cast<long long>(room.Top));
+        b = Sat(b + static_cast<long long>(room.Bottom));
         if (axis->GetAutomaticMaximum()) m.Top = std::max(m.Top, a);
         if (axis->GetAutomaticMinimum()) m.Bottom = std::max(m.Bottom, b);
       }

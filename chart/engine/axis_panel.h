@@ -244,6 +244,9 @@ class TCustomAxisPanel : public TCustomPlotPanelExtended {
   void CalcSize3DWalls();
   void CalcAxesLayout();
   void CalcSeriesMargins();
+  // Each series whose moved marks would stand past the chart rectangle along its values takes
+  // that much more room there (its MarksRoom); true when any did.
+  bool KeepMovedMarksRoom();
   // The axes' layout, the series' depths and margins; then, while the labels an axis draws need
   // more room across it than it took, or its end labels stand past LabelsArea along it, the
   // axis (or the chart rectangle) leaves them that room and the layout runs again.

@@ -193,6 +193,8 @@ void TCustomAxisPanel::DrawAllSeries() {
   const bool backwards = DepthAxis()->GetInverted() != DrawBackWallAfter(Width3D());
   std::vector<TChartSeries*> order = SeriesList().Items();
   if (backwards) std::reverse(order.begin(), order.end());
+  // Marks answer the mouse where this pass draws them, and nowhere else.
+  for (TChartSeries* s : order) s->Marks()->Positions().ClearAutomatic();
   // In 2D the marks of a stack wait for its last bars, as a 3D Z order's marks do.
   std::vector<TChartSeries*> held;
   for (size_t k = 0; k < order.size(); ++k) {

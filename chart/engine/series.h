@@ -335,8 +335,25 @@ class TChartSeries : public TCustomChartSeries {
   // The widest and the tallest of those boxes over the points, turned by the marks' Angle; 0
   // where none shows.
   TMarkSize LargestMarkBox(bool withFrame);
-  // Measures, places and draws the marks of the visible points.
+  // A box of that size as it covers the screen turned by the marks' Angle.
+  TMarkSize TurnedMarkSize(TMarkSize size) const;
+  // The drawn boxes of the marks of the points at the lowest and the highest position; false
+  // when a mark-text event freed the series.
+  bool EndMarkBoxes(TMarkSize& lowest, TMarkSize& highest);
+  // Margins along the positions (left and right, or top and bottom) that keep the end marks,
+  // centred on their points, inside the chart rectangle.
+  void KeepEndMarksRoom(int& before, int& after);
+  // Measures, places and draws the marks of the visible points inside the chart rectangle.
   void DrawMarks();
+  // Whether the series moves its marks off each other (then they may stand past its margins).
+  virtual bool MovesMarks() const { return false; }
+  // Where the marks would stand, placed as DrawMarks places them but not pushed further past
+  // within; empty (Left > Right) when none shows.
+  TRect PlacedMarksBounds(const TRect& within);
+  // Room beyond the series' margins that the layout keeps for its moved marks.
+  TRect MarksRoom{};
+  // Whether the point stands inside the chart rectangle (always, for a series without axes).
+  bool PointInChartRect(int valueIndex);
   virtual void DrawMark(int valueIndex, const std::string& text, TSeriesMarkPosition& position);
   // The widest mark text of the points whose mark item is visible.
   int MaxMarkWidth();

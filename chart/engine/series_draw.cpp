@@ -156,28 +156,91 @@ bool TChartSeries::ValueAxisTakesMargins() const {
   return !axis || axis->GetAutomaticMinimum() || axis->GetAutomaticMaximum();
 }
 
+TMarkSize TChartSeries::TurnedMarkSize(TMarkSize size) const {
+  const int angle = marks_->GetAngle() % 360;
+  if (angle == 0) return size;
+  // Turned, the box covers the bounds of its turned corners.
+  const TFourPoints p = RectToFourPoints(TRect{0, 0, size.Width, size.Height}, angle);
+  const auto [left, right] = std::minmax({p[0].X, p[1].X, p[2].X, p[3].X});
+  const auto [top, bottom] = std::minmax({p[0].Y, p[1].Y, p[2].Y, p[3].Y});
+  return TMarkSize{right - left, bottom - top};
+}
+
 TMarkSize TChartSeries::LargestMarkBox(bool withFrame) {
   TMarkSize largest;
   std::string text;
   const TCustomAxisPanel* chart = GetParentChart();
-  const int angle = marks_->GetAngle() % 360;
   for (int i = 0; i < Count(); ++i) {
     TMarkSize size;
     if (!MarkBoxSize(i, withFrame, text, size)) {
       if (Gone(chart, this)) return largest;
       continue;
     }
-    if (angle != 0) {
-      // Turned, the box covers the bounds of its turned corners.
-      const TFourPoints p = RectToFourPoints(TRect{0, 0, size.Width, size.Height}, angle);
-      const auto [left, right] = std::minmax({p[0].X, p[1].X, p[2].X, p[3].X});
-      const auto [top, bottom] = std::minmax({p[0].Y, p[1].Y, p[2].Y, p[3].Y});
-      size = TMarkSize{right - left, bottom - top};
-    }
+    size = TurnedMarkSize(size);
     largest.Width = std::max(largest.Width, size.Width);
     largest.Height = std::max(largest.Height, size.Height);
   }
   return largest;
+}
+
+bool TChartSeries::EndMarkBoxes(TMarkSize& lowest, TMarkSize& highest) {
+  lowest = highest = TMarkSize{};
+  if (!marks_->GetVisible()) return true;
+  const TCustomAxisPanel* chart = GetParentChart();
+  const int n = Count();
+  std::string text;
+  bool gone = false;
+  auto shown = [&](int i, TMarkSize& size) {
+    if (!MarkBoxSize(i, true, text, size)) {
+      // A mark-text event may free the series.
+      gone = Gone(chart, this);
+      return false;
+    }
+    size = TurnedMarkSize(size);
+    return true;
+  };
+  const TChartListOrder order = positionValues_->GetOrder();
+  if (order != loNone) {
+    TMarkSize& first = order == loAscending ? lowest : highest;
+    TMarkSize& last = order == loAscending ? highest : lowest;
+    int i = 0;
+    while (i < n && !shown(i, first) && !gone) ++i;
+    if (gone) return false;
+    int j = n - 1;
+    while (j > i && !shown(j, last) && !gone) --j;
+    if (gone) return false;
+    if (j == i) last = first;
+    return true;
+  }
+  double low = 0, high = 0;
+  bool any = false;
+  for (int i = 0; i < n; ++i) {
+    TMarkSize size;
+    if (!shown(i, size)) {
+      if (gone) return false;
+      continue;
+    }
+    const double v = positionValues_->GetValue(i);
+    if (!any || v < low) low = v, lowest = size;
+    if (!any || v > high) high = v, highest = size;
+    any = true;
+  }
+  return true;
+}
+
+void TChartSeries::KeepEndMarksRoom(int& before, int& after) {
+  TMarkSize lowest, highest;
+  if (!EndMarkBoxes(lowest, highest)) return;
+  const TChartAxis* axis = yIsValue_ ? horizAxisObj_ : vertAxisObj_;
+  // Pixels grow rightwards and downwards: the lowest position stands left, or at the bottom.
+  const bool lowFirst = yIsValue_ != (axis && axis->GetInverted());
+  const TMarkSize& first = lowFirst ? lowest : highest;
+  const TMarkSize& second = lowFirst ? highest : lowest;
+  // A mark stands centred on its point across the positions.
+  const int a = yIsValue_ ? first.Width : first.Height;
+  const int b = yIsValue_ ? second.Width : second.Height;
+  before = std::max(before, a / 2);
+  after = std::max(after, b - b / 2);
 }
 
 void TChartSeries::DrawMarks() {
@@ -190,6 +253,7 @@ void TChartSeries::DrawMarks() {
   std::string text;
   const int last = LastBeyondEdge ? LastVisible - 1 : LastVisible;
   for (int i = FirstVisible; i <= last && i < Count(); ++i) {
+    if (!PointInChartRect(i)) continue;
     TMarkSize size;
     if (!MarkBoxSize(i, true, text, size)) {
       if (!Gone(chart, this)) continue;
@@ -218,6 +282,37 @@ void TChartSeries::DrawMarks() {
     }
     DrawMark(i, text, position);
   }
+}
+
+TRect TChartSeries::PlacedMarksBounds(const TRect& within) {
+  const TCustomAxisPanel* chart = GetParentChart();
+  TSeriesMarks::Measuring measuring(*marks_, within);
+  CalcFirstLastVisibleIndex();
+  if (Count() > 0 && marks_->GetVisible()) DrawMarks();
+  if (Gone(chart, this)) {
+    // A mark-text event freed the series, its marks with it.
+    measuring.Drop();
+    return TRect{1, 0, 0, 0};
+  }
+  return measuring.Bounds();
+}
+
+bool TChartSeries::PointInChartRect(int valueIndex) {
+  const TCustomAxisPanel* chart = GetParentChart();
+  if (!chart || !UseAxis()) return true;
+  const TRect& r = chart->ChartRect;
+  // Along the positions the visible range holds only points inside, unless every point is
+  // drawn whatever its position.
+  const bool allDrawn = !LimitToVisible || positionValues_->GetOrder() == loNone;
+  if (yIsValue_ || allDrawn) {
+    const int y = CalcYPos(valueIndex);
+    if (y < r.Top || y > r.Bottom) return false;
+  }
+  if (!yIsValue_ || allDrawn) {
+    const int x = CalcXPos(valueIndex);
+    if (x < r.Left || x > r.Right) return false;
+  }
+  return true;
 }
 
 void TChartSeries::DrawMark(int valueIndex, const std::string& text,

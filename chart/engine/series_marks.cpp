@@ -93,6 +93,11 @@ bool TSeriesMarksPositions::ExistCustom() const {
   return std::any_of(items_.begin(), items_.end(), [](const auto& p) { return p && p->Custom; });
 }
 
+void TSeriesMarksPositions::ClearAutomatic() {
+  for (auto& p : items_)
+    if (p && !p->Custom) p.reset();
+}
+
 void TSeriesMarksPositions::Insert(int index) {
   InsertSlot(items_, index);
 }

@@ -60,6 +60,8 @@ class TSeriesMarksPositions {
   void Automatic(int index);
   bool ExistCustom() const;
   void Clear() { items_.clear(); }
+  // Empties the entries the user did not place.
+  void ClearAutomatic();
   // Appends an entry (null: an empty one).
   void Add(std::unique_ptr<TSeriesMarkPosition> position) { items_.push_back(std::move(position)); }
   // Point bookkeeping; each does nothing past the end.
@@ -186,8 +188,16 @@ class TSeriesMarks : public TPlotCustomShape {
                     TSeriesMarkPosition& position);
   void DrawText(const TRect& r, const std::string& text);
   TPoint ConvertTo2D(TPoint arrow, TPoint topLeft) const;
-  // Moves position off the stored marks first..index-1 that it overlaps
-  // (series_marks_overlap.cpp).
+  // The box of a stored or placed mark on screen, where InternalDraw draws it before turning it
+  // about its centre by the angle; and what it covers once turned. topLeft2D, when given (it may
+  // be p's own), takes p's corner on screen before the box is stood on its callout.
+  TRect DrawnRect(const TSeriesMarkPosition& p, TPoint* topLeft2D = nullptr) const;
+  TRect DrawnBounds(const TSeriesMarkPosition& p) const;
+  // Where marks may stand: the area of the last drawing pass beside the legend, or anywhere
+  // before the first (series_marks_overlap.cpp).
+  TRect Area() const;
+  // Moves position off the stored marks first..index-1 that it overlaps, keeping it within
+  // Area.
   void AntiOverlap(int first, int index, TSeriesMarkPosition& position);
   // While one lives, marks are placed one after another by index, the marks placed staying where
   // they are: AntiOverlap works each stored mark's box out once, not once a comparison.
@@ -197,6 +207,23 @@ class TSeriesMarks : public TPlotCustomShape {
     ~Placing();
     Placing(const Placing&) = delete;
     Placing& operator=(const Placing&) = delete;
+    // The marks went with their series meanwhile: nothing is left to put back.
+    void Drop() { marks_ = nullptr; }
+
+   private:
+    TSeriesMarks* marks_;
+  };
+  // While one lives, InternalDraw stores each position and draws nothing, and the overlap pass
+  // does not hold marks within the drawing area: Bounds is where the marks would stand, as far
+  // as within (a mark pushed past it goes no further).
+  class Measuring {
+   public:
+    Measuring(TSeriesMarks& marks, const TRect& within);
+    ~Measuring();
+    Measuring(const Measuring&) = delete;
+    Measuring& operator=(const Measuring&) = delete;
+    // Empty (Left > Right) when no mark was placed.
+    TRect Bounds() const { return marks_->measured_; }
     // The marks went with their series meanwhile: nothing is left to put back.
     void Drop() { marks_ = nullptr; }
 
@@ -219,6 +246,13 @@ class TSeriesMarks : public TPlotCustomShape {
   int drawEvery_ = 1;
   std::unique_ptr<TMarksCallout> callout_;
   std::unique_ptr<TSeriesMarksSymbol> symbol_;
+  bool measuring_ = false;
+  TRect measured_{}, measureWithin_{};
+  // The overlap pass from position, whose covered box is box, with the given direction (0: the
+  // first overlap's); both follow the moves, which end early once the box stands past within.
+  // The direction taken, 0 when nothing overlapped.
+  int MoveOff(int first, int index, TSeriesMarkPosition& position, TRect& box, int direction,
+              const TRect* within);
   // The screen boxes of the stored marks First..Next-1 at depth Z, by left edge.
   struct PlacedBoxes {
     struct Box {

@@ -1,6 +1,7 @@
 // Where marks go and how they are drawn: positions the user placed, callouts, the symbol, the
 // text lines, and finding the mark under the mouse.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "chart/canvas/canvas3d.h"
+#include "chart/common/hit_test.h"
 #include "chart/engine/engine_globals.h"
 #include "chart/engine/series.h"
 #include "chart/engine/series_marks.h"
@@ -17,6 +19,8 @@
 namespace chart {
 
 namespace {
+
+constexpr auto Sat = platform::SaturatedInt;
 
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
@@ -30,8 +34,31 @@ std::vector<std::string> SplitLines(const std::string& text) {
   }
 }
 
+// Whether a line from a to b one pixel wide passes through p.
+bool OnSegment(TPoint p, TPoint a, TPoint b) {
+  const long double dx = static_cast<long double>(b.X) - a.X;
+  const long double dy = static_cast<long double>(b.Y) - a.Y;
+  const bool wide = std::fabs(dx) >= std::fabs(dy);
+  const int along = wide ? p.X : p.Y, from = wide ? a.X : a.Y, to = wide ? b.X : b.Y;
+  if (along < std::min(from, to) || along > std::max(from, to)) return false;
+  if (from == to) return wide ? p.Y == a.Y : p.X == a.X;
+  const long double t =
+      (static_cast<long double>(along) - from) / (static_cast<long double>(to) - from);
+  const long double across = wide ? a.Y + t * dy : a.X + t * dx;
+  return std::fabs((wide ? p.Y : p.X) - across) <= 0.5L;
+}
+
 int NormalAngle(int angle) {
   return ((angle % 360) + 360) % 360;
+}
+
+// What a box turned about its centre covers.
+TRect TurnedBounds(const TRect& r, int angle) {
+  if (angle == 0) return r;
+  const TFourPoints q = RectToFourPoints(r, angle);
+  const auto [left, right] = std::minmax({q[0].X, q[1].X, q[2].X, q[3].X});
+  const auto [top, bottom] = std::minmax({q[0].Y, q[1].Y, q[2].Y, q[3].Y});
+  return TRect{left, top, right, bottom};
 }
 
 // A box turned about its centre reaches past the edge of the unturned box that faces the point,
@@ -196,14 +223,42 @@ TPoint TSeriesMarks::ConvertTo2D(TPoint arrow, TPoint topLeft) const {
   return TPoint{a.X + topLeft.X - arrow.X, a.Y - (arrow.Y - topLeft.Y)};
 }
 
+TRect TSeriesMarks::DrawnRect(const TSeriesMarkPosition& p, TPoint* topLeft2D) const {
+  const long long dx = p.TopLeft.X + p.Width / 2LL - p.ArrowStart.X;
+  const long long dy = p.TopLeft.Y + p.Height / 2LL - p.ArrowStart.Y;
+  const TPoint tl = ConvertTo2D(p.ArrowEnd, p.TopLeft);
+  if (topLeft2D) *topLeft2D = tl;
+  const TRect r{tl.X, tl.Y, Sat(static_cast<long long>(tl.X) + p.Width),
+                Sat(static_cast<long long>(tl.Y) + p.Height)};
+  const TPoint stand = StandOnCallout(r, dx, dy, NormalAngle(angle_));
+  return TRect{Sat(static_cast<long long>(r.Left) + stand.X),
+               Sat(static_cast<long long>(r.Top) + stand.Y),
+               Sat(static_cast<long long>(r.Right) + stand.X),
+               Sat(static_cast<long long>(r.Bottom) + stand.Y)};
+}
+
+TRect TSeriesMarks::DrawnBounds(const TSeriesMarkPosition& p) const {
+  return TurnedBounds(DrawnRect(p), NormalAngle(angle_));
+}
+
 int TSeriesMarks::Clicked(int x, int y) {
   const int every = std::max(1, drawEvery_);
+  const int angle = NormalAngle(angle_);
+  const TPoint at{x, y};
   for (int i = positions_.Count() - 1; i >= 0; --i) {
     if (i % every != 0) continue;
     const TSeriesMarkPosition* p = positions_.Get(i);
     if (!p) continue;
-    const TPoint tl = ConvertTo2D(p->ArrowEnd, p->TopLeft);
-    if (x >= tl.X && x < tl.X + p->Width && y >= tl.Y && y < tl.Y + p->Height) return i;
+    const TRect r = DrawnRect(*p);
+    if (angle == 0) {
+      if (x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom) return i;
+      continue;
+    }
+    // Turned, the box is a polygon whose outline the frame's pen draws on its edges.
+    const TFourPoints q = RectToFourPoints(r, angle);
+    if (PointInPolygon(at, q.data(), 3)) return i;
+    for (size_t k = 0; k < q.size(); ++k)
+      if (OnSegment(at, q[k], q[(k + 1) % q.size()])) return i;
   }
   return -1;
 }
@@ -226,9 +281,30 @@ void TSeriesMarks::ResetPositions() {
 
 // ---- Drawing -----------------------------------------------------------------------------------
 
+TSeriesMarks::Measuring::Measuring(TSeriesMarks& marks, const TRect& within) : marks_(&marks) {
+  marks_->measuring_ = true;
+  marks_->measureWithin_ = within;
+  marks_->measured_ = TRect{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+}
+
+TSeriesMarks::Measuring::~Measuring() {
+  if (marks_) marks_->measuring_ = false;
+}
+
 void TSeriesMarks::InternalDraw(int index, TColor color, const std::string& text,
                                 TSeriesMarkPosition& position) {
   UsePosition(index, position);
+  if (measuring_) {
+    // Where the layout keeps room for it: on the chart's own plane, before any projection.
+    TPoint onScreen;
+    TRect b = TurnedBounds(DrawnRect(position, &onScreen), NormalAngle(angle_));
+    const long long dx = static_cast<long long>(position.TopLeft.X) - onScreen.X;
+    const long long dy = static_cast<long long>(position.TopLeft.Y) - onScreen.Y;
+    b = TRect{Sat(b.Left + dx), Sat(b.Top + dy), Sat(b.Right + dx), Sat(b.Bottom + dy)};
+    measured_ = TRect{std::min(measured_.Left, b.Left), std::min(measured_.Top, b.Top),
+                      std::max(measured_.Right, b.Right), std::max(measured_.Bottom, b.Bottom)};
+    return;
+  }
   TPlotCustomShape& format = *MarkItem(index);
   TCustomPlotPanel* chart = ParentChart();
   TCanvas3D* canvas = chart ? chart->GetCanvas3D() : nullptr;
@@ -246,13 +322,7 @@ void TSeriesMarks::InternalDraw(int index, TColor color, const std::string& text
   canvas->AssignVisiblePen(format.GetFrame());
 
   const int angle = NormalAngle(angle_);
-  const long long dx = position.TopLeft.X + position.Width / 2LL - position.ArrowStart.X;
-  const long long dy = position.TopLeft.Y + position.Height / 2LL - position.ArrowStart.Y;
-  position.TopLeft = ConvertTo2D(position.ArrowEnd, position.TopLeft);
-  TRect r{position.TopLeft.X, position.TopLeft.Y, position.TopLeft.X + position.Width,
-          position.TopLeft.Y + position.Height};
-  const TPoint stand = StandOnCallout(r, dx, dy, angle);
-  r = TRect{r.Left + stand.X, r.Top + stand.Y, r.Right + stand.X, r.Bottom + stand.Y};
+  TRect r = DrawnRect(position, &position.TopLeft);
   format.DrawRectRotated(r, angle, ZPosition + 1);
 
   int symbolWidth = -1;

@@ -5,6 +5,8 @@
 #include <climits>
 #include <vector>
 
+#include "chart/engine/axis_panel.h"
+#include "chart/engine/series.h"
 #include "chart/engine/series_marks.h"
 
 namespace chart {
@@ -18,12 +20,11 @@ bool Overlap(const TRect& a, const TRect& b) {
   return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
 }
 
-// What a mark covers on screen: its box, its frame's width at the right and bottom, and its
-// shadow on the side the shadow falls.
+// What a mark covers on screen: its box as drawn (turned), its frame's width at the right and
+// bottom, and its shadow on the side the shadow falls.
 TRect CoveredRect(const TSeriesMarks& marks, const TSeriesMarkPosition& p,
                   TPlotCustomShape& format) {
-  const TPoint tl = marks.ConvertTo2D(p.ArrowEnd, p.TopLeft);
-  TRect r{tl.X, tl.Y, tl.X + p.Width, tl.Y + p.Height};
+  TRect r = marks.DrawnBounds(p);
   if (format.GetFrame()->GetVisible()) {
     r.Right += format.GetFrame()->GetWidth();
     r.Bottom += format.GetFrame()->GetWidth();
@@ -37,6 +38,13 @@ TRect CoveredRect(const TSeriesMarks& marks, const TSeriesMarkPosition& p,
 }
 
 }  // namespace
+
+TRect TSeriesMarks::Area() const {
+  const TCustomAxisPanel* chart = series_ ? series_->GetParentChart() : nullptr;
+  if (!chart) return TRect{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+  const TRect& a = chart->LabelsArea;
+  return a.Left < a.Right && a.Top < a.Bottom ? a : TRect{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+}
 
 TSeriesMarks::Placing::Placing(TSeriesMarks& marks) : marks_(&marks) {
   marks_->placed_ = PlacedBoxes{};
@@ -66,6 +74,18 @@ std::vector<TSeriesMarks::PlacedBoxes::Box> TSeriesMarks::PlacedBoxes::Reaching(
 
 void TSeriesMarks::AntiOverlap(int first, int index, TSeriesMarkPosition& position) {
   first = std::max(0, first);
+  const TRect area = Area();
+  TPlotCustomShape& own = *MarkItem(index);
+  // Across the moves the mark stays clear of the legend and of the panel's sides.
+  TRect n = CoveredRect(*this, position, own);
+  const long long dx = n.Left < area.Left     ? static_cast<long long>(area.Left) - n.Left
+                       : n.Right > area.Right ? static_cast<long long>(area.Right) - n.Right
+                                              : 0;
+  if (dx != 0) {
+    position.TopLeft.X = Sat(position.TopLeft.X + dx);
+    position.ArrowEnd.X = Sat(position.ArrowEnd.X + dx);
+    n = CoveredRect(*this, position, own);
+  }
   if (index <= first) return;
   PlacedBoxes& met = placed_;
   // Outside a placing, or out of its order, every box is worked out again.
@@ -80,28 +100,57 @@ void TSeriesMarks::AntiOverlap(int first, int index, TSeriesMarkPosition& positi
     if (const TSeriesMarkPosition* p = positions_.Get(met.Next))
       met.Add(CoveredRect(*this, *p, *MarkItem(met.Next)), met.Next);
 
+  const TSeriesMarkPosition start = position;
+  const TRect startBox = n;
+  // Measured for the room the axes keep, the marks go where the moves take them.
+  const int direction = MoveOff(first, index, position, n, 0, measuring_ ? &measureWithin_ : &area);
+  if (direction == 0 || measuring_) return;
+  auto past = [&](const TRect& box, int towards) {
+    return towards < 0 ? box.Top < area.Top : box.Bottom > area.Bottom;
+  };
+  if (!past(n, direction)) return;
+  // Pushed past the panel's edge or onto the legend: the other way, or else up to that edge.
+  TSeriesMarkPosition other = start;
+  TRect otherBox = startBox;
+  if (MoveOff(first, index, other, otherBox, -direction, &area) != 0 &&
+      !past(otherBox, -direction)) {
+    position = other;
+    return;
+  }
+  const long long dy = direction < 0 ? static_cast<long long>(area.Top) - n.Top
+                                     : static_cast<long long>(area.Bottom) - n.Bottom;
+  position.TopLeft.Y = Sat(position.TopLeft.Y + dy);
+  position.ArrowEnd.Y = Sat(position.ArrowEnd.Y + dy);
+}
+
+int TSeriesMarks::MoveOff(int first, int index, TSeriesMarkPosition& position, TRect& n,
+                          int direction, const TRect* within) {
+  const PlacedBoxes& met = placed_;
   TPlotCustomShape& own = *MarkItem(index);
-  TRect n = CoveredRect(*this, position, own);
   // The columns the box has covered; a turned view moves it sideways as it moves up or down.
   int reachLeft = n.Left, reachRight = n.Right;
   std::vector<PlacedBoxes::Box> near = met.Reaching(reachLeft, reachRight);
   // The stored marks in index order, pass after pass, as if every one were compared: the others
-  // cannot reach the box. The first overlap decides the direction; every later one pushes the
-  // same way, so a mark never moves back onto one it has left and each stored mark moves it at
-  // most once.
-  int direction = 0;
+  // cannot reach the box. The first overlap decides the direction unless one is given; every
+  // later one pushes the same way, so a mark never moves back onto one it has left and each
+  // stored mark moves it at most once.
+  bool overlapped = false;
   for (int pass = first; pass <= index; ++pass) {
     bool moved = false;
     for (size_t k = 0; k < near.size(); ++k) {
       const TRect o = near[k].Rect;
       if (!Overlap(n, o)) continue;
       if (direction == 0) direction = n.Top < o.Top ? -1 : 1;
+      overlapped = true;
       const long long dy = direction < 0 ? static_cast<long long>(o.Top) - n.Bottom
                                          : static_cast<long long>(o.Bottom) - n.Top;
       position.TopLeft.Y = Sat(position.TopLeft.Y + dy);
       position.ArrowEnd.Y = Sat(position.ArrowEnd.Y + dy);
       moved = true;
       n = CoveredRect(*this, position, own);
+      // Past the edge it goes on only further.
+      if (within && (direction < 0 ? n.Top < within->Top : n.Bottom > within->Bottom))
+        return direction;
       if (n.Left < reachLeft || n.Right > reachRight) {
         reachLeft = std::min(reachLeft, n.Left);
         reachRight = std::max(reachRight, n.Right);
@@ -112,8 +161,9 @@ void TSeriesMarks::AntiOverlap(int first, int index, TSeriesMarkPosition& positi
             near.begin());
       }
     }
-    if (!moved) return;
+    if (!moved) break;
   }
+  return overlapped ? direction : 0;
 }
 
 }  // namespace chart

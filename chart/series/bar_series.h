@@ -220,6 +220,7 @@ class TBarSeries : public TCustomBarSeries {
   void CalcHorizMargins(int& left, int& right) override;
   void CalcVerticalMargins(int& top, int& bottom) override;
   void DrawMark(int valueIndex, const std::string& text, TSeriesMarkPosition& position) override;
+  bool MovesMarks() const override { return GetAutoMarkPosition(); }
   void DrawValue(int valueIndex) override;
   double MaxXValue() override;
   double MinXValue() override;

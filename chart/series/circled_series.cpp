@@ -184,13 +184,22 @@ void TCircledSeries::DoBeforeDrawValues() {
   AdjustCircleRect();
   TSeriesMarks* marks = Marks();
   if (marks->GetVisible()) {
-    long long l = marks->GetCallout()->GetLength();
+    const TMarksCallout* callout = marks->GetCallout();
+    long long l = static_cast<long long>(callout->GetLength()) + callout->GetDistance();
     if (marks->GetFrame()->GetVisible()) l += 2LL * marks->GetFrame()->GetWidth();
     canvas.AssignFont(marks->GetFont());
-    const long long vert = l + canvas.GetFontHeight();
+    const long long fontHeight = canvas.GetFontHeight();
     const long long w = canvas.TextWidth("W");
-    const long long horiz = w + chart->MaxMarkWidth() + l;
+    const long long maxMarkWidth = chart->MaxMarkWidth();
     if (Gone(chart, this)) return;
+    // The marks' boxes as drawn: every line, turned when the marks are.
+    const TMarkSize box = LargestMarkBox(false);
+    if (Gone(chart, this)) return;
+    long long vert = l + std::max<long long>(fontHeight, box.Height);
+    long long horiz = l + std::max<long long>(w + maxMarkWidth, box.Width);
+    // The circle keeps a third of the rectangle each way: past that the marks give up room.
+    vert = std::min(vert, (static_cast<long long>(CircleBox.Bottom) - CircleBox.Top) / 3);
+    horiz = std::min(horiz, (static_cast<long long>(CircleBox.Right) - CircleBox.Left) / 3);
     CircleBox.Top = Sat(CircleBox.Top + vert);
     CircleBox.Bottom = Sat(CircleBox.Bottom - vert);
     CircleBox.Left = Sat(CircleBox.Left + horiz);

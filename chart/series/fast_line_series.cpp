@@ -83,6 +83,7 @@ void TFastLineSeries::CalcHorizMargins(int& left, int& right) {
   const int m = PenMargin(GetLinePen());
   left += m;
   right += m;
+  KeepEndMarksRoom(left, right);
 }
 
 void TFastLineSeries::CalcVerticalMargins(int& top, int& bottom) {

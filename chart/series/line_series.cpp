@@ -241,6 +241,7 @@ int TCustomSeries::CalcYPos(int valueIndex) {
 }
 
 void TCustomSeries::CalcHorizMargins(int& left, int& right) {
+  const TCustomAxisPanel* chart = GetParentChart();
   TCustomLineSeries::CalcHorizMargins(left, right);
   pointer_->CalcHorizMargins(left, right);
   if (JoinPoints) {
@@ -254,6 +255,9 @@ void TCustomSeries::CalcHorizMargins(int& left, int& right) {
     }
   }
   if (!YIsValue() && Marks()->GetVisible()) right = std::max(left, CalcMarkLength(-1));
+  // A mark-text event may free the series.
+  if (Gone(chart, this)) return;
+  if (YIsValue()) KeepEndMarksRoom(left, right);
 }
 
 void TCustomSeries::CalcVerticalMargins(int& top, int& bottom) {
@@ -271,6 +275,8 @@ void TCustomSeries::CalcVerticalMargins(int& top, int& bottom) {
     }
   }
   if (YIsValue() && Marks()->GetVisible()) top = std::max(bottom, CalcMarkLength(-1));
+  if (Gone(chart, this)) return;
+  if (!YIsValue()) KeepEndMarksRoom(top, bottom);
   if (Gone(chart, this)) return;
   if (lineHeight_ > 0 && !drawArea_ && chart && chart->GetView3D())
     bottom = std::max(bottom, lineHeight_);

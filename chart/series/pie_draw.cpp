@@ -5,11 +5,13 @@
 #include <climits>
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include "chart/canvas/canvas3d.h"
 #include "chart/common/hit_test.h"
 #include "chart/component/legend.h"
 #include "chart/engine/axis_panel.h"
+#include "chart/engine/engine_globals.h"
 #include "chart/engine/series_pointer.h"
 #include "chart/series/pie_series.h"
 
@@ -167,6 +169,8 @@ void TPieSeries::DrawPie(int valueIndex) {
 // ---- Marks -------------------------------------------------------------------------------------
 
 void TPieSeries::DrawMark(int valueIndex, const std::string& text, TSeriesMarkPosition& position) {
+  // A circle too small to draw shows no slices, and so no marks.
+  if (CircleW < 5 || CircleH < 5) return;
   if (valueIndex < 0 || static_cast<size_t>(valueIndex) >= SliceAngles.size() ||
       BelongsToOtherSlice(valueIndex))
     return;
@@ -193,8 +197,61 @@ void TPieSeries::DrawMark(int valueIndex, const std::string& text, TSeriesMarkPo
       end.X > CentreX ? end.X : Sat(static_cast<long long>(end.X) - position.Width);
   position.TopLeft.Y =
       end.Y > CentreY ? end.Y : Sat(static_cast<long long>(end.Y) - position.Height);
+  // Beside the circle the mark reaches outwards; where the drawing area or the legend leaves
+  // too little room, its lines are shortened.
+  const int room = MarkRoomOutwards(position);
+  const std::string shortened = room < position.Width ? ShortenedMark(text, position, room) : text;
   if (autoMarkPosition_) Marks()->AntiOverlap(FirstVisible, valueIndex, position);
-  TCircledSeries::DrawMark(valueIndex, text, position);
+  TCircledSeries::DrawMark(valueIndex, shortened, position);
+}
+
+int TPieSeries::MarkRoomOutwards(const TSeriesMarkPosition& position) const {
+  const TRect area = Marks()->Area();
+  const TPoint tl = Marks()->ConvertTo2D(position.ArrowEnd, position.TopLeft);
+  const bool right = position.ArrowEnd.X > CentreX;
+  long long room = right ? static_cast<long long>(area.Right) - tl.X
+                         : static_cast<long long>(tl.X) + position.Width - area.Left;
+  // The frame and the shadow reach past the box on the right, a shadow cast left on the left.
+  TSeriesMarks& marks = *Marks();
+  const int shadow = marks.GetShadow() ? marks.GetShadow()->GetHorizSize() : 0;
+  if (right && marks.GetFrame()->GetVisible()) room -= marks.GetFrame()->GetWidth();
+  room -= right ? std::max(0, shadow) : std::max(0, -shadow);
+  return Sat(room);
+}
+
+std::string TPieSeries::ShortenedMark(const std::string& text, TSeriesMarkPosition& position,
+                                      int room) {
+  TCustomAxisPanel* chart = GetParentChart();
+  TCanvas3D& canvas = *chart->GetCanvas3D();
+  // Turned or written in HTML, a mark's width is not its lines'.
+  if (Marks()->GetAngle() % 360 != 0 || Marks()->GetTextFormat() == ttfHtml) return text;
+  int lines = 0;
+  const int padding = position.Width - chart->MultiLineTextWidth(text, lines);
+  const int widest = room - padding;
+  static const std::string kEllipsis = "...";
+  std::string out;
+  for (size_t start = 0, next = 0; start < text.size(); start = next) {
+    const size_t end = PlotLineEnd(text, start, next);
+    std::string line = text.substr(start, end - start);
+    if (canvas.TextWidth(line) > widest) {
+      // Whole characters off the end until the line and its ellipsis fit, or one is left.
+      while (line.size() > 1 && canvas.TextWidth(line + kEllipsis) > widest) {
+        unsigned char c = 0;
+        do {
+          c = static_cast<unsigned char>(line.back());
+          line.pop_back();
+        } while ((c & 0xC0) == 0x80 && !line.empty());
+      }
+      line += kEllipsis;
+    }
+    out += line;
+    if (next > end) out += text.substr(end, next - end);
+  }
+  const int shortest = chart->MultiLineTextWidth(out, lines) + padding;
+  // The box keeps its outer edge on the callout's end.
+  if (position.ArrowEnd.X <= CentreX) position.TopLeft.X += position.Width - shortest;
+  position.Width = shortest;
+  return out;
 }
 
 // ---- Hit test ----------------------------------------------------------------------------------

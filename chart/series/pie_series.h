@@ -262,6 +262,12 @@ class TPieSeries : public TCircledSeries {
   int Clicked(int x, int y) override;
 
  private:
+  // Pixels from the mark's inner edge, on the callout, to the edge of the drawing area or the
+  // legend on its side of the circle.
+  int MarkRoomOutwards(const TSeriesMarkPosition& position) const;
+  // The text with each line too wide for room cut short with an ellipsis; the box narrows to it.
+  std::string ShortenedMark(const std::string& text, TSeriesMarkPosition& position, int room);
+
   int angleSize_ = 360;
   bool autoMarkPosition_ = true;
   bool dark3D_ = true;

@@ -1,9 +1,11 @@
 // Series marks (placement, moving apart, text lines, callouts) and the series pointer's symbols,
 // drawn on a headless chart whose device context calls are recorded; mark lines in an SVG export.
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <random>
 #include <string>
@@ -13,10 +15,13 @@
 
 #include "chart/canvas/canvas3d.h"
 #include "chart/component/chart.h"
+#include "chart/component/legend.h"
 #include "chart/engine/engine_globals.h"
 #include "chart/engine/series_pointer.h"
 #include "chart/series/bar_series.h"
+#include "chart/series/fast_line_series.h"
 #include "chart/series/line_series.h"
+#include "chart/series/pie_series.h"
 #include "platform/vcl/export_targets.h"
 #include "tests/chart/draw/recording_chart.h"
 #include "tests/chart/engine/engine_fixture.h"
@@ -275,6 +280,8 @@ TEST_F(EngineTest, MarksMovedApartAsByTheFullScan) {
     o.SetZoom(round % 4 == 2 ? in(60, 140) : 100), o.SetOrthogonal(round % 4 < 3);
     o.SetRotation(in(300, 360)), o.SetElevation(in(300, 360)), o.SetPerspective(in(0, 60));
     auto* s = c.New<CheckedSeries>();
+    // Marks the scan pushes off the panel are held on it afterwards: not part of the replay.
+    c.OnBeforeDrawSeries = [&c](auto*) { c.LabelsArea = {INT_MIN, INT_MIN, INT_MAX, INT_MAX}; };
     s->Marks()->SetVisible(true), s->GetHorizAxisObj()->SetInverted(in(0, 3) == 0);
     for (int i = 0, n = in(5, 90), x = 0; i < n; ++i, x += in(0, 3)) {
       s->AddXY(x, in(0, 50), std::string(in(0, 6), 'W') + (in(0, 5) ? "" : "\rab"));
@@ -474,6 +481,140 @@ TEST_F(EngineTest, MarkLinesJoinedWithCrLfSplitAsThoseJoinedWithCr) {
   EXPECT_EQ(std::count_if(shown[0].begin(), shown[0].end(), second), 2);
   EXPECT_EQ(shown[1], shown[0]);
   EXPECT_EQ(shown[2], shown[0]);
+}
+
+template <class S>
+chart::TChartSeries* NewSeries(RecordingChart<chart::TChart>& c) {
+  return c.New<S>();
+}
+
+// Points of a series of the kind (0 bar, 1 horizontal bar, 2 line, 3 pie, 4 point, 5 area, 6
+// fast line, 7 horizontal line): rising bars with wide labels, halving slices, else 10..59.
+chart::TChartSeries* MarkedSeries(RecordingChart<chart::TChart>& c, int kind, int n) {
+  using namespace chart;
+  TChartSeries* (*const make[])(RecordingChart<TChart>&) = {
+      NewSeries<TBarSeries>,      NewSeries<THorizBarSeries>, NewSeries<TLineSeries>,
+      NewSeries<TPieSeries>,      NewSeries<TPointSeries>,    NewSeries<TAreaSeries>,
+      NewSeries<TFastLineSeries>, NewSeries<THorizLineSeries>};
+  TChartSeries* s = make[kind](c);
+  for (int i = 0; i < n; ++i)
+    s->Add(kind == 0   ? 40 + 2 * i
+           : kind == 3 ? 100.0 / (1 << i)
+                       : 10 + (i * 37) % 50,
+           (kind == 0 ? "Wide point " : "Point ") + std::to_string(i));
+  return s;
+}
+
+// Marks as drawn on charts with a legend: on the panel, off the legend, moved apart without
+// sharing a pixel. Bar marks above their bars in the chart; end marks inside the chart across
+// the values; a pie that can be read, no marks beside one too small to draw. In the rows that
+// try the mouse, each pixel of a mark answers as it (or as its series, drawn over it) and no
+// other does, and only points inside the chart have marks: turned, after a zoom or a pan.
+TEST_F(EngineTest, MarksStandAndAnswerWhereTheyAreDrawn) {
+  using Chart = RecordingChart<chart::TChart>;
+  const struct {
+    const char* Name;
+    // Kinds as in MarkedSeries; texts: 1 label, 2 label and value, 3 with a third line, 4 label
+    // and percent of the total; the pie turned by Turn.
+    int Width, Height, Kind, Points, Angle, Text;
+    bool Hits = false;
+    int Turn = 0;
+    std::function<void(Chart&)> Then = {};
+  } cases[] = {
+      {"bars at 90", 300, 200, 0, 6, 90, 1, true},
+      {"horizontal bars at 90", 300, 200, 1, 6, 90, 1, true},
+      {"a line at 45", 300, 200, 2, 6, 45, 1, true},
+      {"a pie at 90", 300, 200, 3, 6, 90, 1, true},
+      {"points in 3D at 90", 300, 200, 4, 6, 90, 1, true, 0, [](Chart& c) { c.SetView3D(true); }},
+      {"ten bars zoomed to bars 0..3", 300, 200, 0, 10, 0, 1, true, 0,
+       [](Chart& c) { c.BottomAxis()->SetMinMax(-0.5, 3.5); }},
+      {"ten bars panned 75 px", 300, 200, 0, 10, 0, 1, true, 0,
+       [](Chart& c) {
+         c.PerformMouseDown(platform::mbRight, {}, 200, 100), c.PerformMouseMove({}, 160, 100);
+         c.PerformMouseMove({}, 125, 100), c.PerformMouseUp(platform::mbRight, {}, 125, 100);
+       }},
+      {"points zoomed on both axes", 300, 200, 4, 6, 0, 1, true, 0,
+       [](Chart& c) { c.BottomAxis()->SetMinMax(1.5, 4.5), c.LeftAxis()->SetMinMax(20, 50); }},
+      {"four bars", 300, 200, 0, 4, 0, 2},
+      {"a pie turned 90", 300, 200, 3, 6, 0, 1, false, 90},
+      {"a pie turned 270", 300, 200, 3, 6, 0, 1, false, 270},
+      {"a pie, two lines", 300, 200, 3, 4, 0, 2},
+      {"a pie, three lines", 600, 400, 3, 4, 0, 3},
+      {"a pie, wide marks", 300, 200, 3, 7, 0, 4},
+      {"a pie too small to draw", 60, 60, 3, 4, 0, 1},
+      {"an area", 600, 400, 5, 8, 0, 1},
+      {"points", 600, 400, 4, 8, 0, 1},
+      {"a fast line", 600, 400, 6, 8, 0, 1},
+      {"a horizontal line", 300, 200, 7, 8, 0, 1},
+  };
+  constexpr platform::TColor kMark = 0x00FF00;
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.Name);
+    Chart c(k.Width, k.Height);
+    chart::TChartSeries* s = MarkedSeries(c, k.Kind, k.Points);
+    auto* pie = dynamic_cast<chart::TPieSeries*>(s);
+    chart::TSeriesMarks& m = *s->Marks();
+    m.SetVisible(true), m.SetColor(kMark), m.GetFrame()->SetColor(kMark), m.SetAngle(k.Angle);
+    m.GetFont()->SetColor(kMark), m.GetShadow()->SetSize(0), m.GetGradient()->SetVisible(false);
+    m.GetCallout()->GetArrow()->SetVisible(false);  // no line over an earlier box
+    m.SetStyle(k.Text == 1   ? chart::smsLabel
+               : k.Text == 4 ? chart::smsLabelPercentTotal
+                             : chart::smsLabelValue);
+    m.SetMultiLine(k.Text == 2 || k.Text == 3);
+    for (int i = 0; k.Text == 3 && i < s->Count(); ++i)
+      s->SetXLabel(i, s->GetXLabel(i) + std::string(1, chart::PlotLineSeparator) + "more");
+    if (pie) pie->SetRotationAngle(k.Turn);
+    if (k.Then) c.Record(), k.Then(c);
+    c.Record();
+    const platform::TRect r = c.ChartRect, legend = c.Legend()->GetRectLegend();
+    auto meet = [](const platform::TRect& a, const platform::TRect& b) {
+      return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+    };
+    std::vector<platform::TRect> boxes;  // a turned box: its polygon's pixels
+    for (const auto& call : c.calls) {
+      if (call.Brush.Color != kMark || (call.Op != "Rectangle" && call.Op != "Polygon")) continue;
+      const auto& a = call.Args;
+      const bool turned = a.size() == 8;
+      const auto [left, right] = std::minmax({a[0], a[2], a[turned ? 4 : 0], a[turned ? 6 : 2]});
+      const auto [top, bottom] = std::minmax({a[1], a[3], a[turned ? 5 : 1], a[turned ? 7 : 3]});
+      const platform::TRect b{left, top, right + turned, bottom + turned};
+      EXPECT_TRUE(b.Left >= 0 && b.Top >= 0 && b.Right <= k.Width && b.Bottom <= k.Height);
+      EXPECT_FALSE(meet(b, legend));
+      for (const platform::TRect& o : boxes) EXPECT_FALSE((k.Kind == 0 || pie) && meet(b, o));
+      const int y = s->CalcYPos(static_cast<int>(boxes.size()));
+      EXPECT_TRUE(k.Hits || k.Kind != 0 || (b.Top >= r.Top && b.Bottom <= y));
+      EXPECT_TRUE(k.Hits || k.Kind < 4 ||
+                  (k.Kind == 7 ? b.Top >= r.Top && b.Bottom <= r.Bottom
+                               : b.Left >= r.Left && b.Right <= r.Right));
+      const int rx = pie ? pie->RadiusX * 7 / 10 : 0, ry = pie ? pie->RadiusY * 7 / 10 : 0;
+      EXPECT_FALSE(pie && meet(b, {pie->CentreX - rx, pie->CentreY - ry, pie->CentreX + rx,
+                                   pie->CentreY + ry}));  // the circle's middle shows
+      boxes.push_back(b);
+    }
+    EXPECT_EQ(boxes.empty(), k.Width < 100);
+    EXPECT_TRUE(!pie || k.Width < 100 ||
+                (pie->CircleW >= (r.Right - r.Left) / 3 && pie->CircleH >= (r.Bottom - r.Top) / 3));
+    if (!k.Hits) continue;
+    const std::string file = KORVANE_BINARY_DIR "/marks-hits.png";
+    c.SaveToBitmapFile(file);
+    const QImage image(QString::fromStdString(file));
+    int unanswered = 0, stray = 0;
+    chart::TChartClickedPart part;
+    for (int i = 0; i < image.width() * image.height(); ++i) {
+      const int x = i % image.width(), y = i / image.width();
+      const bool drawn = (image.pixel(x, y) & 0xFFFFFF) == 0x00FF00;
+      c.CalcClickedPart({x, y}, part);
+      unanswered += drawn && part.Part != chart::cpSeriesMarks && part.Part != chart::cpSeries;
+      stray += !drawn && part.Part == chart::cpSeriesMarks;
+    }
+    EXPECT_EQ(std::pair(unanswered, stray), std::pair(0, 0));
+    for (int i = 0; (k.Kind == 2 || k.Kind == 4) && i < s->Count(); ++i) {
+      const int x = s->CalcXPos(i), y = s->CalcYPos(i);
+      EXPECT_EQ(m.Positions().Get(i) != nullptr,
+                x >= r.Left && x <= r.Right && y >= r.Top && y <= r.Bottom)
+          << i;
+    }
+  }
 }
 
 }  // namespace

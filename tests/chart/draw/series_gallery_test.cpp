@@ -202,6 +202,37 @@ void CheckFastLine(GalleryChart& c, bool) {
   EXPECT_LE(segments, width + 2);
 }
 
+// Crowded marks: four bars with two-line marks wider than their spacing; seven slices turned a
+// quarter, two of them slim, with marks as wide as the chart allows.
+TColor CrowdedBarMarks(GalleryChart& c) {
+  auto* s = c.Add<chart::TBarSeries>(kFirst);
+  for (int i = 0; i < 4; ++i) s->Add(40 + 2 * i, "Wide point " + std::to_string(i));
+  s->Marks()->SetStyle(chart::smsLabelValue), s->Marks()->SetMultiLine(true);
+  return kFirst;
+}
+
+TColor CrowdedPieMarks(GalleryChart& c) {
+  auto* p = c.Add<chart::TPieSeries>(kFirst);
+  const char* labels[] = {"Cars", "Buses", "Trains", "Bikes", "Boats", "Planes", "Skates"};
+  const double values[] = {42, 17, 30, 20, 12, 4, 2};
+  for (int i = 0; i < 7; ++i) p->AddPie(values[i], labels[i], i ? platform::clDefault : kFirst);
+  p->Marks()->SetStyle(chart::smsLabelPercentTotal), p->SetRotationAngle(90);
+  return kFirst;
+}
+
+// Every mark box stands on the panel, off the legend.
+void CheckMarksOnPanel(GalleryChart& c, bool) {
+  const platform::TRect legend = c.Legend()->GetRectLegend();
+  int marks = 0;
+  for (const auto& r : c.Only("Rectangle")) {
+    if (r.Brush.Color != platform::ColorToRGB(platform::clInfoBk) || ++marks == 0) continue;
+    const auto& b = r.Args;  // left, top, right, bottom
+    EXPECT_TRUE(b[0] >= 0 && b[1] >= 0 && b[2] <= c.GetWidth() && b[3] <= c.GetHeight());
+    EXPECT_TRUE(b[2] <= legend.Left || b[3] <= legend.Top || b[1] >= legend.Bottom);
+  }
+  EXPECT_GE(marks, 4);
+}
+
 // The series that only need to show in their colour.
 template <class S>
 TColor Plain(GalleryChart& c) {
@@ -319,13 +350,17 @@ TEST_F(SeriesGallery, EveryStandardSeriesDrawsFlatAndIn3DAndIsSavedAsPng) {
       {"stack100-horiz-area", Stack100<chart::THorizAreaSeries>, CheckStack100},
       {"stack100-bar", Stack100<chart::TBarSeries>, CheckStack100},
       {"stack100-horiz-bar", Stack100<chart::THorizBarSeries>, CheckStack100},
+      {"crowded-bar-marks", CrowdedBarMarks, CheckMarksOnPanel},
+      {"crowded-pie-marks", CrowdedPieMarks, CheckMarksOnPanel},
   };
   for (const Case& k : cases) {
     for (bool is3D : {false, true}) {
       SCOPED_TRACE(std::string(k.name) + (is3D ? " 3D" : " 2D"));
-      // The fast line's plot is about 500 pixels wide.
-      GalleryChart c(std::string(k.name) == "fast-line" ? 560 : 400, 300, is3D);
-      c.Legend()->SetVisible(std::string(k.name) == "pie");
+      // The fast line's plot is about 500 pixels wide; crowded marks on a small chart.
+      const std::string name = k.name;
+      const bool crowded = name.starts_with("crowded");
+      GalleryChart c(name == "fast-line" ? 560 : crowded ? 300 : 400, crowded ? 200 : 300, is3D);
+      c.Legend()->SetVisible(name == "pie" || crowded);
       const TColor colour = k.build(c);
       c.Record();
       k.check(c, is3D);
