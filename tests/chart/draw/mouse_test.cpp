@@ -1,7 +1,6 @@
 // The chart and the mouse, on a headless chart laid out like the console's signal chart but with
 // the library's mouse settings: clicked parts, drag zoom and its undo, panning, the wheel, and
-// saved scales surviving custom axes that come and go; series freed by events while the chart
-// paints or takes a press.
+// saved scales surviving custom axes that come and go; series freed by series events.
 #include <QCoreApplication>
 #include <QWheelEvent>
 #include <QWidget>
