@@ -177,9 +177,7 @@ TEST_F(DcTest, MappingScalesShapesButNotCosmeticPensOrTheClip) {
   dc.MoveToEx(10, 20);
   dc.LineTo(30, 20);
   EXPECT_EQ(Column(20, 36, 45, clBlack), "..####...");
-  image.fill(Qt::white);
-  dc.SelectPen(Pen(PS_SOLID, 1));
-  dc.LineTo(10, 20);
+  image.fill(Qt::white), dc.SelectPen(Pen(PS_SOLID, 1)), dc.LineTo(10, 20);
   EXPECT_EQ(Column(20, 36, 45, clBlack), "...##....");
   // The clip stays in device pixels.
   image.fill(Qt::white);

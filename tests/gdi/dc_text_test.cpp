@@ -59,9 +59,7 @@ TEST_F(DcText, AlignmentOffsetsMoveTheSamePixels) {
 
 // Under a mapping the metrics are logical units, as the extent is (a finer screen's canvas).
 TEST_F(DcText, MetricsAreLogicalUnitsUnderAMapping) {
-  dc.SetMapMode(MM_ANISOTROPIC);
-  dc.SetWindowExtEx(2, 2);
-  dc.SetViewportExtEx(5, 5);
+  dc.SetMapMode(MM_ANISOTROPIC), dc.SetWindowExtEx(2, 2), dc.SetViewportExtEx(5, 5);
   EXPECT_EQ(dc.GetTextMetrics().Height, dc.GetTextExtent("Hgx").Y);
 }
 

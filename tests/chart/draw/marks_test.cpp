@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "chart/canvas/canvas3d.h"
+#include "chart/canvas/geometry.h"
 #include "chart/component/chart.h"
 #include "chart/component/legend.h"
 #include "chart/engine/engine_globals.h"
@@ -488,56 +489,39 @@ chart::TChartSeries* NewSeries(RecordingChart<chart::TChart>& c) {
   return c.New<S>();
 }
 
-// Points of a series of the kind (0 bar, 1 horizontal bar, 2 line, 3 pie, 4 point, 5 area, 6
-// fast line, 7 horizontal line): rising bars with wide labels, halving slices, else 10..59.
-chart::TChartSeries* MarkedSeries(RecordingChart<chart::TChart>& c, int kind, int n) {
-  using namespace chart;
-  TChartSeries* (*const make[])(RecordingChart<TChart>&) = {
-      NewSeries<TBarSeries>,      NewSeries<THorizBarSeries>, NewSeries<TLineSeries>,
-      NewSeries<TPieSeries>,      NewSeries<TPointSeries>,    NewSeries<TAreaSeries>,
-      NewSeries<TFastLineSeries>, NewSeries<THorizLineSeries>};
-  TChartSeries* s = make[kind](c);
-  for (int i = 0; i < n; ++i)
-    s->Add(kind == 0   ? 40 + 2 * i
-           : kind == 3 ? 100.0 / (1 << i)
-                       : 10 + (i * 37) % 50,
-           (kind == 0 ? "Wide point " : "Point ") + std::to_string(i));
-  return s;
-}
-
 // Marks as drawn on charts with a legend: on the panel, off the legend, moved apart without
 // sharing a pixel. Bar marks above their bars in the chart; end marks inside the chart across
-// the values; a pie that can be read, no marks beside one too small to draw. In the rows that
-// try the mouse, each pixel of a mark answers as it (or as its series, drawn over it) and no
-// other does, and only points inside the chart have marks: turned, after a zoom or a pan.
+// the values; a pie that can be read, no marks beside one too small to draw. Where the marks are
+// turned or the view changed, each pixel of a mark answers the mouse as it (or as its series,
+// drawn over it) and no other does, and only points inside the chart have marks.
 TEST_F(EngineTest, MarksStandAndAnswerWhereTheyAreDrawn) {
-  using Chart = RecordingChart<chart::TChart>;
+  using namespace chart;
+  using Chart = RecordingChart<TChart>;
   const struct {
     const char* Name;
-    // Kinds as in MarkedSeries; texts: 1 label, 2 label and value, 3 with a third line, 4 label
-    // and percent of the total; the pie turned by Turn.
-    int Width, Height, Kind, Points, Angle, Text;
-    bool Hits = false;
-    int Turn = 0;
+    // Kind: 0 rising bars with wide labels, 1 horizontal bars, 2 line, 3 pie of halving slices,
+    // 4 point, 5 area, 6 fast line, 7 horizontal line; texts: 1 label, 2 label and value, 3 with
+    // a third line, 4 label and percent of the total; the pie turned by Turn.
+    int Width, Height, Kind, Points, Angle, Text, Turn = 0;
     std::function<void(Chart&)> Then = {};
   } cases[] = {
-      {"bars at 90", 300, 200, 0, 6, 90, 1, true},
-      {"horizontal bars at 90", 300, 200, 1, 6, 90, 1, true},
-      {"a line at 45", 300, 200, 2, 6, 45, 1, true},
-      {"a pie at 90", 300, 200, 3, 6, 90, 1, true},
-      {"points in 3D at 90", 300, 200, 4, 6, 90, 1, true, 0, [](Chart& c) { c.SetView3D(true); }},
-      {"ten bars zoomed to bars 0..3", 300, 200, 0, 10, 0, 1, true, 0,
+      {"bars at 90", 300, 200, 0, 6, 90, 1},
+      {"horizontal bars at 90", 300, 200, 1, 6, 90, 1},
+      {"a line at 45", 300, 200, 2, 6, 45, 1},
+      {"a pie at 90", 300, 200, 3, 6, 90, 1},
+      {"points in 3D at 90", 300, 200, 4, 6, 90, 1, 0, [](Chart& c) { c.SetView3D(true); }},
+      {"ten bars zoomed to bars 0..3", 300, 200, 0, 10, 0, 1, 0,
        [](Chart& c) { c.BottomAxis()->SetMinMax(-0.5, 3.5); }},
-      {"ten bars panned 75 px", 300, 200, 0, 10, 0, 1, true, 0,
+      {"ten bars panned 75 px", 300, 200, 0, 10, 0, 1, 0,
        [](Chart& c) {
          c.PerformMouseDown(platform::mbRight, {}, 200, 100), c.PerformMouseMove({}, 160, 100);
          c.PerformMouseMove({}, 125, 100), c.PerformMouseUp(platform::mbRight, {}, 125, 100);
        }},
-      {"points zoomed on both axes", 300, 200, 4, 6, 0, 1, true, 0,
+      {"points zoomed on both axes", 300, 200, 4, 6, 0, 1, 0,
        [](Chart& c) { c.BottomAxis()->SetMinMax(1.5, 4.5), c.LeftAxis()->SetMinMax(20, 50); }},
       {"four bars", 300, 200, 0, 4, 0, 2},
-      {"a pie turned 90", 300, 200, 3, 6, 0, 1, false, 90},
-      {"a pie turned 270", 300, 200, 3, 6, 0, 1, false, 270},
+      {"a pie turned 90", 300, 200, 3, 6, 0, 1, 90},
+      {"a pie turned 270", 300, 200, 3, 6, 0, 1, 270},
       {"a pie, two lines", 300, 200, 3, 4, 0, 2},
       {"a pie, three lines", 600, 400, 3, 4, 0, 3},
       {"a pie, wide marks", 300, 200, 3, 7, 0, 4},
@@ -547,29 +531,34 @@ TEST_F(EngineTest, MarksStandAndAnswerWhereTheyAreDrawn) {
       {"a fast line", 600, 400, 6, 8, 0, 1},
       {"a horizontal line", 300, 200, 7, 8, 0, 1},
   };
+  TChartSeries* (*const make[])(Chart&) = {NewSeries<TBarSeries>,      NewSeries<THorizBarSeries>,
+                                           NewSeries<TLineSeries>,     NewSeries<TPieSeries>,
+                                           NewSeries<TPointSeries>,    NewSeries<TAreaSeries>,
+                                           NewSeries<TFastLineSeries>, NewSeries<THorizLineSeries>};
+  auto meet = [](const platform::TRect& a, const platform::TRect& b) {
+    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+  };
   constexpr platform::TColor kMark = 0x00FF00;
   for (const auto& k : cases) {
     SCOPED_TRACE(k.Name);
     Chart c(k.Width, k.Height);
-    chart::TChartSeries* s = MarkedSeries(c, k.Kind, k.Points);
-    auto* pie = dynamic_cast<chart::TPieSeries*>(s);
-    chart::TSeriesMarks& m = *s->Marks();
+    TChartSeries* s = make[k.Kind](c);
+    for (int i = 0; i < k.Points; ++i) {
+      const double v = k.Kind == 0 ? 40 + 2 * i : k.Kind == 3 ? 100.0 / (1 << i) : 10 + i * 37 % 50;
+      s->Add(v, (k.Kind == 0 ? "Wide point " : "Point ") + std::to_string(i) +
+                    (k.Text == 3 ? std::string(1, PlotLineSeparator) + "more" : ""));
+    }
+    auto* pie = dynamic_cast<TPieSeries*>(s);
+    TSeriesMarks& m = *s->Marks();
     m.SetVisible(true), m.SetColor(kMark), m.GetFrame()->SetColor(kMark), m.SetAngle(k.Angle);
     m.GetFont()->SetColor(kMark), m.GetShadow()->SetSize(0), m.GetGradient()->SetVisible(false);
     m.GetCallout()->GetArrow()->SetVisible(false);  // no line over an earlier box
-    m.SetStyle(k.Text == 1   ? chart::smsLabel
-               : k.Text == 4 ? chart::smsLabelPercentTotal
-                             : chart::smsLabelValue);
+    m.SetStyle(k.Text == 1 ? smsLabel : k.Text == 4 ? smsLabelPercentTotal : smsLabelValue);
     m.SetMultiLine(k.Text == 2 || k.Text == 3);
-    for (int i = 0; k.Text == 3 && i < s->Count(); ++i)
-      s->SetXLabel(i, s->GetXLabel(i) + std::string(1, chart::PlotLineSeparator) + "more");
     if (pie) pie->SetRotationAngle(k.Turn);
     if (k.Then) c.Record(), k.Then(c);
     c.Record();
     const platform::TRect r = c.ChartRect, legend = c.Legend()->GetRectLegend();
-    auto meet = [](const platform::TRect& a, const platform::TRect& b) {
-      return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
-    };
     std::vector<platform::TRect> boxes;  // a turned box: its polygon's pixels
     for (const auto& call : c.calls) {
       if (call.Brush.Color != kMark || (call.Op != "Rectangle" && call.Op != "Polygon")) continue;
@@ -582,8 +571,8 @@ TEST_F(EngineTest, MarksStandAndAnswerWhereTheyAreDrawn) {
       EXPECT_FALSE(meet(b, legend));
       for (const platform::TRect& o : boxes) EXPECT_FALSE((k.Kind == 0 || pie) && meet(b, o));
       const int y = s->CalcYPos(static_cast<int>(boxes.size()));
-      EXPECT_TRUE(k.Hits || k.Kind != 0 || (b.Top >= r.Top && b.Bottom <= y));
-      EXPECT_TRUE(k.Hits || k.Kind < 4 ||
+      EXPECT_TRUE(k.Angle || k.Then || k.Kind != 0 || (b.Top >= r.Top && b.Bottom <= y));
+      EXPECT_TRUE(k.Angle || k.Then || k.Kind < 4 ||
                   (k.Kind == 7 ? b.Top >= r.Top && b.Bottom <= r.Bottom
                                : b.Left >= r.Left && b.Right <= r.Right));
       const int rx = pie ? pie->RadiusX * 7 / 10 : 0, ry = pie ? pie->RadiusY * 7 / 10 : 0;
@@ -594,26 +583,21 @@ TEST_F(EngineTest, MarksStandAndAnswerWhereTheyAreDrawn) {
     EXPECT_EQ(boxes.empty(), k.Width < 100);
     EXPECT_TRUE(!pie || k.Width < 100 ||
                 (pie->CircleW >= (r.Right - r.Left) / 3 && pie->CircleH >= (r.Bottom - r.Top) / 3));
-    if (!k.Hits) continue;
-    const std::string file = KORVANE_BINARY_DIR "/marks-hits.png";
-    c.SaveToBitmapFile(file);
-    const QImage image(QString::fromStdString(file));
+    if (!k.Angle && !k.Then) continue;
+    const QImage image = *c.PlotCreateBitmap()->Image();
     int unanswered = 0, stray = 0;
-    chart::TChartClickedPart part;
+    TChartClickedPart part;
     for (int i = 0; i < image.width() * image.height(); ++i) {
       const int x = i % image.width(), y = i / image.width();
-      const bool drawn = (image.pixel(x, y) & 0xFFFFFF) == 0x00FF00;
+      const bool drawn = (image.pixel(x, y) & 0xFFFFFF) == kMark;
       c.CalcClickedPart({x, y}, part);
-      unanswered += drawn && part.Part != chart::cpSeriesMarks && part.Part != chart::cpSeries;
-      stray += !drawn && part.Part == chart::cpSeriesMarks;
+      unanswered += drawn && part.Part != cpSeriesMarks && part.Part != cpSeries;
+      stray += !drawn && part.Part == cpSeriesMarks;
     }
     EXPECT_EQ(std::pair(unanswered, stray), std::pair(0, 0));
-    for (int i = 0; (k.Kind == 2 || k.Kind == 4) && i < s->Count(); ++i) {
-      const int x = s->CalcXPos(i), y = s->CalcYPos(i);
-      EXPECT_EQ(m.Positions().Get(i) != nullptr,
-                x >= r.Left && x <= r.Right && y >= r.Top && y <= r.Bottom)
+    for (int i = 0; (k.Kind == 2 || k.Kind == 4) && i < s->Count(); ++i)
+      EXPECT_EQ(m.Positions().Get(i) != nullptr, PointInRect(r, s->CalcXPos(i), s->CalcYPos(i)))
           << i;
-    }
   }
 }
 

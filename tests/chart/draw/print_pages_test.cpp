@@ -6,7 +6,6 @@
 #include <QImage>
 #include <QPdfDocument>
 #include <QRegularExpression>
-#include <functional>
 #include <map>
 #include <string>
 
@@ -83,13 +82,12 @@ struct Ink {
 };
 std::map<QRgb, Ink> Inks(const QImage& picture) {
   std::map<QRgb, Ink> inks;
-  for (int y = 0; y < picture.height(); ++y) {
-    for (int x = 0; x < picture.width(); ++x) {
-      if (picture.pixel(x, y) == 0xFFFFFFFF) continue;
-      Ink& k = inks[picture.pixel(x, y)];
-      k.n += 1, k.x += (x + 0.5 - k.x) / k.n, k.y += (y + 0.5 - k.y) / k.n;
-      k.box |= QRectF(x, y, 1, 1);
-    }
+  for (int i = 0; i < picture.width() * picture.height(); ++i) {
+    const int x = i % picture.width(), y = i / picture.width();
+    if (picture.pixel(x, y) == 0xFFFFFFFF) continue;
+    Ink& k = inks[picture.pixel(x, y)];
+    k.n += 1, k.x += (x + 0.5 - k.x) / k.n, k.y += (y + 0.5 - k.y) / k.n;
+    k.box |= QRectF(x, y, 1, 1);
   }
   return inks;
 }
@@ -102,26 +100,17 @@ TEST_F(PrintPages, ThePrintedPageIsThePanelStretched) {
   auto rgb = [&](int i) { return qRgb(inks[i] & 255, inks[i] >> 8 & 255, inks[i] >> 16); };
   for (const auto orientation : {poPortrait, poLandscape}) {
     chart::TChart c(nullptr, TPanelSurface::Headless);
-    c.SetBounds(0, 0, 588, 400);
-    c.SetView3D(false);
-    c.SetColor(clWhite);
-    c.GetBorder()->SetColor(clTeal);
-    c.GetBorder()->SetVisible(true);
+    c.SetBounds(0, 0, 588, 400), c.SetView3D(false), c.SetColor(clWhite);
+    c.GetBorder()->SetColor(clTeal), c.GetBorder()->SetVisible(true);
     c.LeftAxis()->SetMinMax(0, 10);
     auto* pie = new chart::TPieSeries(&c);
-    pie->SetParentChart(&c);
-    pie->SetCircled(true);
-    for (int i = 0; i < 6; ++i) {
-      if (i < 4) {
-        pie->AddPie(10 + i, "", inks[i]);
-        continue;
-      }
+    pie->SetParentChart(&c), pie->SetCircled(true);
+    for (int i = 0; i < 4; ++i) pie->AddPie(10 + i, "", inks[i]);
+    for (int i = 4; i < 6; ++i) {
       auto* line = new chart::TLineSeries(&c);
-      line->SetParentChart(&c);
-      line->SetSeriesColor(inks[i]);
+      line->SetParentChart(&c), line->SetSeriesColor(inks[i]);
       line->SetTitle("Signal to noise of the satellites in view");
-      line->GetLinePen()->SetWidth(i - 3);
-      line->AddXY(0, i), line->AddXY(1, i);
+      line->GetLinePen()->SetWidth(i - 3), line->AddXY(0, i), line->AddXY(1, i);
     }
     auto panel = Inks(*c.PlotCreateBitmap()->Image());
     Printer().OutputFileName = KORVANE_BINARY_DIR "/chart-print-stretched.pdf";

@@ -167,8 +167,7 @@ TEST_F(SeriesData, EdgeCases) {
        }},
       {"a palette point given the series colour keeps it",
        [](TChartSeries& s) {
-         s.SetColorEachPoint(true);
-         s.SetSeriesColor(clBlue);
+         s.SetColorEachPoint(true), s.SetSeriesColor(clBlue);
          for (int i = 0; i < 3; ++i) s.AddXY(i, 1, "", i == 2 ? clBlue : clDefault);
        },
        {},

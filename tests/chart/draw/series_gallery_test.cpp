@@ -202,13 +202,13 @@ void CheckFastLine(GalleryChart& c, bool) {
   EXPECT_LE(segments, width + 2);
 }
 
-// Crowded marks: four bars with two-line marks wider than their spacing; seven slices turned a
-// quarter, two of them slim, with marks as wide as the chart allows.
+// Crowded marks on a small chart with a legend: four bars with two-line marks wider than their
+// spacing; seven slices turned a quarter, two of them slim, with marks as wide as the chart allows.
 TColor CrowdedBarMarks(GalleryChart& c) {
   auto* s = c.Add<chart::TBarSeries>(kFirst);
   for (int i = 0; i < 4; ++i) s->Add(40 + 2 * i, "Wide point " + std::to_string(i));
   s->Marks()->SetStyle(chart::smsLabelValue), s->Marks()->SetMultiLine(true);
-  return kFirst;
+  return c.SetBounds(0, 0, 300, 200), c.Legend()->SetVisible(true), kFirst;
 }
 
 TColor CrowdedPieMarks(GalleryChart& c) {
@@ -217,7 +217,7 @@ TColor CrowdedPieMarks(GalleryChart& c) {
   const double values[] = {42, 17, 30, 20, 12, 4, 2};
   for (int i = 0; i < 7; ++i) p->AddPie(values[i], labels[i], i ? platform::clDefault : kFirst);
   p->Marks()->SetStyle(chart::smsLabelPercentTotal), p->SetRotationAngle(90);
-  return kFirst;
+  return c.SetBounds(0, 0, 300, 200), c.Legend()->SetVisible(true), kFirst;
 }
 
 // Every mark box stands on the panel, off the legend.
@@ -252,8 +252,7 @@ void NoCheck(GalleryChart&, bool) {}
 // Two series stacked to 100 %, one with a negative value: -20 of |60| + |-20| is -25 %.
 template <class S>
 TColor Stack100(GalleryChart& c) {
-  S* a = c.Add<S>(kFirst);
-  S* b = c.Add<S>(kSecond);
+  S *a = c.Add<S>(kFirst), *b = c.Add<S>(kSecond);
   const double av[] = {60, 30, 45}, bv[] = {-20, 30, 15};
   for (int i = 0; i < 3; ++i)
     a->YIsValue() ? (a->AddXY(i, av[i]), b->AddXY(i, bv[i]))
@@ -273,8 +272,7 @@ void CheckStack100(GalleryChart& c, bool) {
 TColor LogFromZero(GalleryChart& c) {
   auto* s = c.Add<chart::TLineSeries>(kFirst);
   for (int i = 0; i <= 10; ++i) s->AddXY(i, i * 100);
-  c.LeftAxis()->SetLogarithmic(true);
-  return kFirst;
+  return c.LeftAxis()->SetLogarithmic(true), kFirst;
 }
 
 void CheckLogFromZero(GalleryChart& c, bool) {
@@ -285,8 +283,7 @@ TColor InvertedZoom(GalleryChart& c) {
   auto* line = c.Add<chart::TLineSeries>(kFirst);
   auto* area = c.Add<chart::TAreaSeries>(kSecond);
   for (int i = 0; i <= 10; ++i) line->AddXY(i, i), area->AddXY(i, i / 2.0);
-  c.BottomAxis()->SetInverted(true), c.BottomAxis()->SetMinMax(2.5, 6.5);
-  return kFirst;
+  return c.BottomAxis()->SetInverted(true), c.BottomAxis()->SetMinMax(2.5, 6.5), kFirst;
 }
 
 // Two-line date labels turned 45 degrees below the chart and 30 above it.
@@ -294,10 +291,9 @@ TColor TurnedLabels(GalleryChart& c) {
   for (chart::TChartAxis* axis : {c.BottomAxis(), c.TopAxis()}) {
     auto* s = c.Add<chart::TLineSeries>(kFirst);
     s->SetHorizAxis(axis == c.TopAxis() ? chart::aTopAxis : chart::aBottomAxis);
-    s->XValues()->SetDateTime(true);
+    s->XValues()->SetDateTime(true), axis->SetDateTimeFormat("mm/dd/yy hh:nn");
+    axis->SetLabelsMultiLine(true), axis->SetLabelsAngle(axis == c.TopAxis() ? 30 : 45);
     for (int i = 0; i <= 10; ++i) s->AddXY(45000 + i * 0.37, i);
-    axis->SetDateTimeFormat("mm/dd/yy hh:nn"), axis->SetLabelsMultiLine(true);
-    axis->SetLabelsAngle(axis == c.TopAxis() ? 30 : 45);
   }
   return kFirst;
 }
@@ -324,8 +320,7 @@ void CheckTurnedLabels(GalleryChart& c, bool is3D) {
 
 TColor LyingCylinders(GalleryChart& c) {
   auto* s = c.Add<chart::THorizBarSeries>(kFirst);
-  s->AddXY(50, 0), s->AddXY(-50, 1), s->SetBarStyle(chart::bsCilinder);
-  return kFirst;
+  return s->AddXY(50, 0), s->AddXY(-50, 1), s->SetBarStyle(chart::bsCilinder), kFirst;
 }
 
 TEST_F(SeriesGallery, EveryStandardSeriesDrawsFlatAndIn3DAndIsSavedAsPng) {
@@ -356,11 +351,9 @@ TEST_F(SeriesGallery, EveryStandardSeriesDrawsFlatAndIn3DAndIsSavedAsPng) {
   for (const Case& k : cases) {
     for (bool is3D : {false, true}) {
       SCOPED_TRACE(std::string(k.name) + (is3D ? " 3D" : " 2D"));
-      // The fast line's plot is about 500 pixels wide; crowded marks on a small chart.
-      const std::string name = k.name;
-      const bool crowded = name.starts_with("crowded");
-      GalleryChart c(name == "fast-line" ? 560 : crowded ? 300 : 400, crowded ? 200 : 300, is3D);
-      c.Legend()->SetVisible(name == "pie" || crowded);
+      // The fast line's plot is about 500 pixels wide.
+      GalleryChart c(std::string(k.name) == "fast-line" ? 560 : 400, 300, is3D);
+      c.Legend()->SetVisible(std::string(k.name) == "pie");
       const TColor colour = k.build(c);
       c.Record();
       k.check(c, is3D);
