@@ -212,7 +212,7 @@ TEST_F(CommandTest, BaudRateChangeReopensThePort) {
 
 // The answer to a baud rate or flash write that comes in just before the reopen's tick is
 // reported first: a refusal cancels the reopen, and an accepted flash write is still shown.
-// "Close" drops a pending reopen: the next link's ticks do not close and open the port unasked.
+// "Close" drops a pending reopen too: the next link's ticks do not close and open the port.
 TEST_F(CommandTest, RefusalOrCloseCancelsTheReopen) {
   OpenQuiet();
   struct RefusalCase {
