@@ -6,8 +6,8 @@
 #include <QTabWidget>
 #include <QWheelEvent>
 #include <QWidget>
-#include <algorithm>
 #include <string>
+#include <tuple>
 
 #include "tests/console/console_fixture.h"
 
@@ -97,41 +97,33 @@ TEST_F(KeyboardActions, PagesFollowSetup) {
   EXPECT_FALSE(form->TabSheet4->TabVisible);
 }
 
-// Every way of stepping through the pages (Key_unknown: a wheel step down over the tabs)
-// visits only the pages whose tabs show.
+// Every way of stepping through the pages (no key: a wheel step down over the tabs) visits only
+// the pages whose tabs show.
 TEST_F(KeyboardActions, PagesStepOnlyThroughShownTabs) {
   auto* tabs = static_cast<QTabWidget*>(form->PageControl1->Widget());
   const Qt::KeyboardModifiers ctrl = Qt::ControlModifier, ctrlShift = ctrl | Qt::ShiftModifier;
-  struct Case {
-    bool shown;
-    int from;
-    Qt::Key key;
-    Qt::KeyboardModifiers mods;
-    std::string visits;
-  } const cases[] = {
+  const std::tuple<bool, int, Qt::Key, Qt::KeyboardModifiers, std::string> cases[] = {
       {false, 0, Qt::Key_Tab, ctrl, "About Status About"},
       {false, 0, Qt::Key_Backtab, ctrlShift, "About Status About"},
       {false, 0, Qt::Key_Right, {}, "About About"},
-      {false, 0, Qt::Key_unknown, {}, "About About"},
+      {false, 0, {}, {}, "About About"},
       {true, 0, Qt::Key_Tab, ctrl, "Setup Channel Test About Status"},
       {true, 5, Qt::Key_Backtab, ctrlShift, "Test Channel Setup Status About"},
       {true, 5, Qt::Key_Left, {}, "Test Channel Setup Status Status"},
-      {true, 0, Qt::Key_unknown, {}, "Setup Channel Test About About"},
+      {true, 0, {}, {}, "Setup Channel Test About About"},
   };
-  for (const Case& c : cases) {
-    if (form->TabSheet2->TabVisible != c.shown) Press(Qt::Key_S);
-    form->PageControl1->ActivePage = form->PageControl1->Pages(c.from);
+  for (const auto& [shown, from, key, mods, expected] : cases) {
+    if (form->TabSheet2->TabVisible != shown) Press(Qt::Key_S);
+    form->PageControl1->ActivePage = form->PageControl1->Pages(from);
     std::string visits;
-    for (long n = 0; n <= std::count(c.visits.begin(), c.visits.end(), ' '); ++n) {
-      QKeyEvent key(QEvent::KeyPress, c.key, c.mods);
-      QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), {}, {0, -120}, {}, {}, Qt::NoScrollPhase,
-                        false);
-      QWidget* to = c.mods == Qt::NoModifier ? static_cast<QWidget*>(tabs->tabBar()) : tabs;
-      QCoreApplication::sendEvent(
-          to, c.key == Qt::Key_unknown ? static_cast<QEvent*>(&wheel) : static_cast<QEvent*>(&key));
-      visits += (n ? " " : "") + form->PageControl1->GetActivePage()->GetCaption();
+    while (visits.size() <= expected.size()) {
+      QKeyEvent press(QEvent::KeyPress, key, mods);
+      QWheelEvent wheel({5, 5}, {5, 5}, {}, {0, -120}, {}, {}, Qt::NoScrollPhase, false);
+      QWidget* to = mods == Qt::NoModifier ? static_cast<QWidget*>(tabs->tabBar()) : tabs;
+      QCoreApplication::sendEvent(to, key ? static_cast<QEvent*>(&press) : &wheel);
+      visits += " " + form->PageControl1->GetActivePage()->GetCaption();
     }
-    EXPECT_EQ(visits, c.visits);
+    EXPECT_EQ(visits, " " + expected);
   }
 }
 

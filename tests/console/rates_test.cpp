@@ -53,10 +53,9 @@ std::function<void(TMainForm&)> Chosen(platform::TComboBox* TMainForm::*combo, i
   };
 }
 
-// "Close", then "Open" at the baud rate of item; no answer to its queries is shown yet.
-std::function<void(TMainForm&)> ReopenedAt(int item) {
-  return
-      [=](TMainForm& f) { f.BtnClose->Click(), f.CmbBaud->ItemIndex = item, f.BtnOpen->Click(); };
+// "Close", then "Open" at the baud rate of item i; no answer to its queries is shown yet.
+std::function<void(TMainForm&)> ReopenedAt(int i) {
+  return [=](TMainForm& f) { f.BtnClose->Click(), f.CmbBaud->ItemIndex = i, f.BtnOpen->Click(); };
 }
 
 void AllOff(TMainForm& f) {

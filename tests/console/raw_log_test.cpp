@@ -157,10 +157,9 @@ TEST_F(RawLogTest, ExistingFileIsReplacedOnlyAfterYes) {
 
 // The link goes while the save dialog or the overwrite question is up: refused as without one.
 TEST_F(RawLogTest, LinkLostUnderTheDialogIsRefused) {
-  const std::string path = dir + "/old.nma";
   for (platform::TModalKind kind : {platform::mkSaveDialog, platform::mkMessageBox}) {
     ConnectQuiet();
-    Store(path, "old content"), saveAs = path;
+    saveAs = dir + "/old.nma", Store(saveAs, "old content");
     onModal = [&](platform::TModalKind k) {
       if (k == kind) link->CloseClient(), WaitUntil([&] { return !form->UseSocket.load(); });
     };
@@ -169,7 +168,7 @@ TEST_F(RawLogTest, LinkLostUnderTheDialogIsRefused) {
     EXPECT_EQ(TakeMessages(), (std::vector<std::string>{"File exists. Overwrite this file?",
                                                         "Please Open Com port First"}));
     EXPECT_FALSE(form->LogFile.IsOpen() || form->BtnLogging->Visible);
-    EXPECT_EQ(Contents(path), "old content");
+    EXPECT_EQ(Contents(saveAs), "old content");
   }
 }
 

@@ -162,30 +162,22 @@ TEST_F(Replies, FixIntervalWithoutAnItem) {
   form->StopReader();
   form->StartReader();  // a fresh reader: no fix rate known yet
   const std::string before = form->LabelPercent->Caption;
-  auto shown = [](TMainForm& f) {
-    return Text(f.CmbFixRate) + " " + f.LabelHz->GetCaption() + " " + f.LabelPercent->GetCaption();
+  // The rate's box, Hz and estimate; given what it sends, "Set" then sends the rate back.
+  auto shows = [&](const std::string& want, const std::string& sends = "") {
+    return [=, this](TMainForm& f) {
+      EXPECT_EQ(want, Text(f.CmbFixRate) + " " + f.LabelHz->GetCaption() + " " +
+                          f.LabelPercent->GetCaption());
+      EXPECT_TRUE(sends.empty() || (f.BtnSetFixRate->Click(), AwaitAnswerTo(sends)));
+    };
   };
   RunTable({
       {"0 ms, a negative one and one above a minute on a fresh reader",
        Sentence("PQVU500,0") + Sentence("PQVU500,-2000") + Sentence("PQVU500,60001"),
-       [&](TMainForm& f) { EXPECT_EQ(shown(f), "1 1 " + before); }},
-      {"3000 ms", Sentence("PQVU500,3000"),
-       [&](TMainForm& f) { EXPECT_EQ(shown(f), "0.333 0.333 5.0%"); }},
-      {"2000 ms (0.5 Hz)", Sentence("PQVU500,2000"),
-       [&](TMainForm& f) { EXPECT_EQ(shown(f), "0.5 0.5 7.5%"); }},
-      {"400 ms (2.5 Hz), no whole rate either", Sentence("PQVU500,400"),
-       [&](TMainForm& f) {
-         EXPECT_EQ(shown(f), "2.5 2.5 37.4%");
-         f.BtnSetFixRate->Click();
-         EXPECT_TRUE(AwaitAnswerTo("$PQVU220,400*"));
-       }},
-      {"100 ms (10 Hz)", Sentence("PQVU500,100"),
-       [&](TMainForm& f) {
-         EXPECT_EQ(Text(f.CmbFixRate) + " " + f.LabelHz->GetCaption(), "10 10");
-         EXPECT_EQ(std::string(f.LabelPercent->Caption), "149.7%");
-         f.BtnSetFixRate->Click();  // back unchanged
-         EXPECT_TRUE(AwaitAnswerTo("$PQVU220,100*"));
-       }},
+       shows("1 1 " + before)},
+      {"3000 ms", Sentence("PQVU500,3000"), shows("0.333 0.333 5.0%")},
+      {"2000 ms (0.5 Hz)", Sentence("PQVU500,2000"), shows("0.5 0.5 7.5%")},
+      {"400 ms (2.5 Hz)", Sentence("PQVU500,400"), shows("2.5 2.5 37.4%", "$PQVU220,400*")},
+      {"100 ms (10 Hz)", Sentence("PQVU500,100"), shows("10 10 149.7%", "$PQVU220,100*")},
       {"200 ms after them", Sentence("PQVU500,200"),
        [&](TMainForm& f) {
          EXPECT_EQ(Text(f.CmbFixRate), "5");

@@ -165,10 +165,9 @@ TEST_F(SensitivityTest, SeenOnTheLastCompleteCycleAtTheReceiversPace) {
   const int cases[][4] = {{99, 99, -1, -1}, {12, 99, -1, 13}, {99, 15, -1, 25}, {99, 15, 15, 25}};
   for (const auto& [silentFrom, gsvUntil, newReaderAt, lostAt] : cases) {
     ASSERT_NO_FATAL_FAILURE(Start(form->BtnTestTrack));
-    const auto t0 = fakeNow.load() + 5s;
     int lost = -1;
     for (int t = 0; t <= 30 && lost < 0; ++t) {
-      fakeNow = t0 + t * 1s;
+      fakeNow = fakeNow.load() + (t ? 1s : 5s);
       if (t == newReaderAt) form->StopReader(), form->StartReader();
       const bool gsv = t % 5 == 0 && t <= gsvUntil;
       if (t < silentFrom && !Deliver(gsv ? Sentence("GPGSV,1,1,01,14,40,083,45") : "")) FAIL();
@@ -187,8 +186,7 @@ TEST_F(SensitivityTest, FailedGeneratorWriteEndsTheTest) {
   form->CmbTrackDur->Text = "0";
   ASSERT_NO_FATAL_FAILURE(Start(form->BtnTestTrack));
   ASSERT_NO_FATAL_FAILURE(ExpectSignal(45));
-  generator->Stop();
-  Tick(), Tick();  // held: the step to -100 dBm
+  generator->Stop(), Tick(), Tick();  // held: the step to -100 dBm
   EXPECT_EQ(TakeMessages(),
             std::vector<std::string>{"Signal Generator Write Error!! Input/output error"});
   EXPECT_EQ(std::string(form->LabelTrackResult->Caption) + " " + std::to_string(form->GenLevel),

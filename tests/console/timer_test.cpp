@@ -212,7 +212,8 @@ TEST_F(CommandTest, BaudRateChangeReopensThePort) {
 
 // The answer to a baud rate or flash write that comes in just before the reopen's tick is
 // reported first: a refusal cancels the reopen, and an accepted flash write is still shown.
-TEST_F(CommandTest, RefusalCancelsTheReopen) {
+// "Close" drops a pending reopen too: the next link's ticks do not close and open the port.
+TEST_F(CommandTest, RefusalOrCloseCancelsTheReopen) {
   OpenQuiet();
   struct RefusalCase {
     const char* name;
@@ -248,11 +249,6 @@ TEST_F(CommandTest, RefusalCancelsTheReopen) {
     EXPECT_TRUE(lines.empty()) << "the ticks wrote or waited";
     EXPECT_EQ(link->Received(), "");
   }
-}
-
-// "Close" drops a pending reopen: the next link's ticks do not close and open the port unasked.
-TEST_F(CommandTest, CloseDropsThePendingReopen) {
-  OpenQuiet();
   form->BtnSetBaud->Click(), form->BtnClose->Click(), form->BtnOpen->Click();
   const HANDLE h = form->ComHandle.load();
   for (int tick = 0; tick < 5; ++tick) form->Timer1Timer(nullptr);

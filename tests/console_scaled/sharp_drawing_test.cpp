@@ -1,6 +1,5 @@
-// The window on a screen of pixel ratio 2 (a process of its own: the ratio is fixed when Qt
-// starts): the signal chart and the sky plot are drawn as finely as the screen shows, not at
-// one pixel in four and stretched.
+// At pixel ratio 2 (a process of its own: Qt fixes the ratio at start) the signal chart and the
+// sky plot are drawn as finely as the screen shows, not at one pixel in four and stretched.
 #include <stdlib.h>
 
 #include <QImage>
@@ -11,7 +10,8 @@
 #include "tests/console/command_util.h"
 #include "tests/support/gdi_test_support.h"
 
-namespace consoletest {
+using namespace consoletest;
+
 namespace {
 
 const bool kScaled = (setenv("QT_SCALE_FACTOR", "2", 1), true);
@@ -20,21 +20,14 @@ TEST_F(CommandTest, ChartAndSkyPlotAreDrawnAtTheScreensPixelRatio) {
   ASSERT_TRUE(kScaled && gditest::SetUpText());
   OpenQuiet();
   form->Show();
-  link->EmitCycleNow();
-  link->EmitCycleNow();
-  link->SendRaw(Release());
+  link->EmitCycleNow(), link->EmitCycleNow(), link->SendRaw(Release());
   ASSERT_TRUE(WaitUntil([&] { return form->ChartSNR->GetSeries(0)->Count() >= 4; }));
   platform::Application->ProcessMessages();
-  QImage shot = form->Widget()->grab().toImage();
+  const QImage shot = form->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
   ASSERT_EQ(shot.devicePixelRatio(), 2.0);
-  shot = shot.convertToFormat(QImage::Format_RGB32);
-  const auto at = [&](platform::TControl* c) {
-    return c->Widget()->mapTo(form->Widget(), QPoint());
-  };
   // Stretched, each pixel is a 2 x 2 block of one colour; drawn finely, many blocks are not.
-  for (platform::TControl* c : {static_cast<platform::TControl*>(form->ChartSNR),
-                                static_cast<platform::TControl*>(form->ImgSV)}) {
-    const QRect area(at(c), c->Widget()->size());
+  for (auto* c : std::initializer_list<platform::TControl*>{form->ChartSNR, form->ImgSV}) {
+    const QRect area(c->Widget()->mapTo(form->Widget(), QPoint()), c->Widget()->size());
     int mixed = 0;
     for (int y = 2 * area.top(); y <= 2 * area.bottom(); y += 2)
       for (int x = 2 * area.left(); x <= 2 * area.right(); x += 2)
@@ -46,7 +39,7 @@ TEST_F(CommandTest, ChartAndSkyPlotAreDrawnAtTheScreensPixelRatio) {
   // The same chart drawn one to one: its blue bars are blue in the finer picture (but where a
   // value's box, sized by the finer text, reaches a pixel further).
   const QImage flat = *form->ChartSNR->PlotCreateBitmap()->Image();
-  const QPoint o = at(form->ChartSNR);
+  const QPoint o = form->ChartSNR->Widget()->mapTo(form->Widget(), QPoint());
   int blue = 0, kept = 0;
   for (int y = 0; y < flat.height(); ++y)
     for (int x = 0; x < flat.width(); ++x)
@@ -57,4 +50,3 @@ TEST_F(CommandTest, ChartAndSkyPlotAreDrawnAtTheScreensPixelRatio) {
 }
 
 }  // namespace
-}  // namespace consoletest

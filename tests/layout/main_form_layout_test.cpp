@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -112,27 +113,18 @@ std::vector<std::string> Numbers(int from, int to, int step = 1) {
 // A screen reader names each box by the caption before it: the label on its row, else its
 // group's caption; a box with neither has no name. Combo boxes keep their text as value.
 TEST_F(MainFormLayout, BoxesAreNamedByTheCaptionBeforeThem) {
-  // Box and name, in pairs.
-  const char* const cases[] = {"CmbCom",          "Comport",
-                               "EditIP",          "IP",
-                               "EditSocket",      "Port",
-                               "CmbGLL",          "GLL",
-                               "CmbMCHN",         "MCHN",
-                               "CmbSetBaud",      "Baudrate",
-                               "CmbFixRate",      "Fix Update Rate",
-                               "CmbRTCMBaud",     "DGPS",
-                               "CmbDatum",        "Datum",
-                               "MemoNMEA",        "",
-                               "Cmb101Com",       "",
-                               "CmbDegrade",      "Degrade Signal (dB)",
-                               "CmbAcqIteration", "Acquisition (Cold Start)"};
-  for (size_t i = 0; i < std::size(cases); i += 2) {
-    auto* box = Find<TControl>(cases[i]);
+  // Each box, a space, then its name.
+  std::istringstream cases(
+      "CmbCom Comport;EditIP IP;EditSocket Port;CmbGLL GLL;CmbMCHN MCHN;CmbSetBaud Baudrate;"
+      "CmbFixRate Fix Update Rate;CmbRTCMBaud DGPS;CmbDatum Datum;MemoNMEA ;Cmb101Com ;"
+      "CmbDegrade Degrade Signal (dB);CmbAcqIteration Acquisition (Cold Start)");
+  for (std::string c; std::getline(cases, c, ';');) {
+    SCOPED_TRACE(c);
+    auto* box = Find<TControl>(c.substr(0, c.find(' ')));
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(box->Widget());
-    EXPECT_EQ(a->text(QAccessible::Name).toStdString(), cases[i + 1]) << cases[i];
+    EXPECT_EQ(a->text(QAccessible::Name).toStdString(), c.substr(c.find(' ') + 1));
     auto* combo = dynamic_cast<TComboBox*>(box);
-    EXPECT_TRUE(!combo || a->text(QAccessible::Value).toStdString() == combo->GetText())
-        << cases[i];
+    EXPECT_TRUE(!combo || a->text(QAccessible::Value).toStdString() == combo->GetText());
   }
 }
 

@@ -472,17 +472,15 @@ TEST_F(Controls, StatusBarPanelsAndPlace) {
 
 TEST_F(Controls, StatusTextTooLongForItsPanelShowsItsStart) {
   auto* bar = Make<TStatusBar>();
-  bar->Panels.Add()->Width = 100;
-  bar->Panels.Add()->Width = 50;
+  bar->Panels.Add()->Width = 100, bar->Panels.Add()->Width = 50;
   auto shot = [&](TAlignment a, const char* text) {
-    bar->Panels[1].Alignment = a;
-    bar->Panels[1].Text = text;
-    return bar->Widget()->grab().toImage();
+    bar->Panels[1].Alignment = a, bar->Panels[1].Text = text;
+    const QImage all = bar->Widget()->grab().toImage();
+    return all.copy(100, 0, 40, all.height());
   };
   // Centred and cut, the host would lose its first digits; it starts where a left one does.
-  const QImage cut = shot(taCenter, "127.0.0.1:46527: Connection closed by peer");
-  const QImage start = shot(taLeftJustify, "127.0.0.1:4");
-  EXPECT_EQ(cut.copy(100, 0, 40, cut.height()), start.copy(100, 0, 40, start.height()));
+  EXPECT_EQ(shot(taCenter, "127.0.0.1:46527: Connection closed by peer"),
+            shot(taLeftJustify, "127.0.0.1:4"));
 }
 
 TEST_F(Controls, CheckListBoxCheckedItems) {
