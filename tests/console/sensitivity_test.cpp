@@ -187,8 +187,8 @@ TEST_F(SensitivityTest, FailedGeneratorWriteEndsTheTest) {
   ASSERT_NO_FATAL_FAILURE(Start(form->BtnTestTrack));
   ASSERT_NO_FATAL_FAILURE(ExpectSignal(45));
   generator->Stop(), Tick(), Tick();  // held: the step to -100 dBm
-  EXPECT_EQ(TakeMessages(),
-            std::vector<std::string>{"Signal Generator Write Error!! Input/output error"});
+  EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Signal Generator Write Error!! " +
+                                                     std::system_category().message(EIO)});
   EXPECT_EQ(std::string(form->LabelTrackResult->Caption) + " " + std::to_string(form->GenLevel),
             "-125 -85");
   form->BtnTestAll->Click();
